@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+// The game's compiled-in settings. Everything here is fixed; only the screen and
+// font sizes depend on the machine, and `load_settings` fixes those once at start-up.
+
+struct Color {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+// Keys are names, not descriptions: BLACK is a dark slate, SOFT_BLUE an off-white.
+struct ColorTable {
+    Color WHITE;
+    Color BLACK;
+    Color DARK_GRAY;
+    Color LIGHT_GRAY;
+    Color BACKGROUND;
+    Color PANEL;
+    Color PANEL_BORDER;
+    Color SUCCESS;
+    Color ERROR;
+    Color ACCENT;
+    Color HEADER;
+    Color SOFT_BLUE;
+};
+
+inline constexpr ColorTable COLORS{
+    .WHITE = {255, 255, 255},
+    .BLACK = {48, 50, 62},
+    .DARK_GRAY = {106, 110, 128},
+    .LIGHT_GRAY = {236, 238, 246},
+    .BACKGROUND = {250, 250, 246},
+    .PANEL = {243, 243, 234},
+    .PANEL_BORDER = {180, 180, 158},
+    .SUCCESS = {73, 171, 112},
+    .ERROR = {215, 95, 95},
+    .ACCENT = {250, 191, 96},
+    .HEADER = {124, 126, 100},
+    .SOFT_BLUE = {244, 244, 236},
+};
+
+enum class GameState { MENU, PLAYING, FEEDBACK, LEVEL_COMPLETE, GAME_COMPLETE, LICENSE };
+
+struct GameStateEntry {
+    GameState state;
+    std::string_view stored_value;
+};
+
+// States are only compared with one another; the stored values never leave the program.
+inline constexpr std::array<GameStateEntry, 6> GAME_STATES{{
+    {GameState::MENU, "menu"},
+    {GameState::PLAYING, "playing"},
+    {GameState::FEEDBACK, "feedback"},
+    {GameState::LEVEL_COMPLETE, "level_complete"},
+    {GameState::GAME_COMPLETE, "game_complete"},
+    {GameState::LICENSE, "license"},
+}};
+
+inline constexpr int FPS = 60;
+inline constexpr int TOTAL_LEVELS = 20;
+// Frames of feedback after an answer on the desktop: 1.2 seconds at 60 passes a second.
+inline constexpr int FEEDBACK_DURATION = 72;
+inline constexpr int OPTION_COUNT = 4;
+inline constexpr int TRIALS_PER_LEVEL = 6;
+// Covers each hidden syllable of the answer (U+25CB WHITE CIRCLE, UTF-8).
+inline constexpr std::string_view BLANK_MARK = "\u25CB";
+
+// The window size and the three font sizes, fixed together.
+struct ScreenSettings {
+    int width = 0;
+    int height = 0;
+    int font_large = 0;
+    int font_medium = 0;
+    int font_small = 0;
+
+    friend bool operator==(const ScreenSettings&, const ScreenSettings&) = default;
+};
+
+inline constexpr int DEFAULT_SCREEN_WIDTH = 1440;
+inline constexpr int DEFAULT_SCREEN_HEIGHT = 900;
+
+// The window size for a display of w x h pixels: a margin of 60 x 90 pixels,
+// kept between 1100 x 740 and 1440 x 900 (so it can exceed a small display).
+[[nodiscard]] constexpr std::pair<int, int> screen_size_for_display(int display_w, int display_h)
+{
+    const auto clamp = [](int value, int low, int high) { return value < low ? low : (value > high ? high : value); };
+    return {clamp(display_w - 60, 1100, 1440), clamp(display_h - 90, 740, 900)};
+}
+
+// Font sizes grow with the window height, truncated, never below their floors.
+[[nodiscard]] constexpr int scaled_font_size(int screen_height, double factor, int floor)
+{
+    const int scaled = static_cast<int>(screen_height * factor);
+    return scaled < floor ? floor : scaled;
+}
+
+[[nodiscard]] constexpr ScreenSettings settings_for_screen(int width, int height)
+{
+    return {width, height, scaled_font_size(height, 0.075, 52), scaled_font_size(height, 0.055, 38),
+            scaled_font_size(height, 0.038, 28)};
+}
+
+// Reads the primary display (starting SDL's video if needed). 1440 x 900 in the
+// browser build, and whenever the display cannot be read.
+[[nodiscard]] std::pair<int, int> get_optimal_screen_size();
+
+// The one step that fixes the screen and font sizes, first thing at start-up.
+// Later calls change nothing. Until it runs the values are the 1440 x 900 defaults.
+void load_settings();
+
+// Read-only views of the values fixed by `load_settings`.
+extern const int& SCREEN_WIDTH;
+extern const int& SCREEN_HEIGHT;
+extern const int& FONT_SIZE_LARGE;
+extern const int& FONT_SIZE_MEDIUM;
+extern const int& FONT_SIZE_SMALL;

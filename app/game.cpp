@@ -1,0 +1,3 @@
+#include "app/game.hpp"
+
+Game::Game() : ChoiceGame(class_settings_of<Game>()) {}

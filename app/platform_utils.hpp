@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/build_flags.hpp"
+#include "app/geometry.hpp"
+#include "app/sdl_handles.hpp"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What differs between the platforms the game runs on: the platform's name,
+// process preparation, resource files, the interface font and pointer positions.
+// Nothing is cached here; the browser's canvas metrics are read afresh at every use.
+
+// The shipped face: assets/fonts/malgun.ttf, with the platform's separator.
+inline const std::filesystem::path FONT_RELATIVE_PATH = std::filesystem::path("assets") / "fonts" / "malgun.ttf";
+
+[[nodiscard]] std::string get_platform();
+[[nodiscard]] bool is_windows();
+[[nodiscard]] bool is_macos();
+[[nodiscard]] bool is_linux();
+
+// Called once by game construction, right before SDL is started.
+void setup_display_environment();
+
+// The installed system font to ask for when no font file is found.
+[[nodiscard]] std::string get_font_name();
+
+// The directory the program's resources live in: the bundle's resource directory
+// when packed, else the directory of the executable.
+[[nodiscard]] std::filesystem::path resource_base_dir();
+[[nodiscard]] std::filesystem::path get_resource_path(const std::filesystem::path& relative_path);
+[[nodiscard]] std::optional<std::filesystem::path> get_font_path();
+
+// Never fails: a font file, else the named system font, else the face built into
+// the program. (Null only if SDL_ttf itself cannot start.)
+[[nodiscard]] FontPtr load_ui_font(int size);
+
+// The font chain with its inputs made explicit, so each step can be exercised.
+enum class FontSource { file, system, built_in, none };
+
+struct LoadedFont {
+    FontPtr font;
+    FontSource source = FontSource::none;
+};
+
+[[nodiscard]] std::optional<std::filesystem::path> find_font_file(const std::filesystem::path& base_dir);
+[[nodiscard]] LoadedFont load_ui_font_from(const std::filesystem::path& base_dir, std::string_view system_font_name,
+                                           int size);
+[[nodiscard]] FontPtr open_built_in_face(int size);
+
+// The host page's `__vexoCanvasMetrics`, in page client coordinates.
+// A member that is absent, null or not a finite number is empty.
+struct CanvasMetrics {
+    std::optional<double> left;
+    std::optional<double> top;
+    std::optional<double> width;
+    std::optional<double> height;
+    std::optional<double> clientX;
+    std::optional<double> clientY;
+    std::optional<double> viewportWidth;
+    std::optional<double> viewportHeight;
+};
+
+// What a pointer event tells about where it happened.
+struct PointerEvent {
+    std::optional<Point> window_pos;    // mouse buttons: window pixels
+    std::optional<double> fraction_x;   // touches: fractions of the surface
+    std::optional<double> fraction_y;
+};
+
+[[nodiscard]] std::optional<PointerEvent> describe_pointer_event(const SDL_Event& event);
+
+// The pointer position in window pixels for a surface of surface_w x surface_h;
+// `web_metrics` is what the host page published (only ever given in the browser build).
+[[nodiscard]] std::optional<Point> resolve_pointer_position(const PointerEvent& pointer,
+                                                            const std::optional<CanvasMetrics>& web_metrics,
+                                                            int surface_w, int surface_h);
+
+// Page client coordinates to window pixels, clamped to the canvas.
+[[nodiscard]] std::optional<Point> map_client_to_surface(const std::optional<CanvasMetrics>& metrics, int surface_w,
+                                                         int surface_h, double client_x, double client_y);
+
+[[nodiscard]] std::optional<Point> get_touch_pos(const SDL_Event& event, const SDL_Surface* screen);
+
+namespace platform {
+
+[[nodiscard]] double _clamp(double value, double minimum, double maximum);
+[[nodiscard]] std::optional<CanvasMetrics> _get_web_canvas_metrics();
+[[nodiscard]] std::optional<Point> _map_web_client_to_screen(const SDL_Surface* screen, double client_x,
+                                                             double client_y);
+
+} // namespace platform

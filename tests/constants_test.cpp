@@ -1,0 +1,79 @@
+#include "app/constants.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+struct DisplayCase {
+    int display_w;
+    int display_h;
+    int screen_w;
+    int screen_h;
+};
+
+TEST(ScreenSize, FollowsTheDisplayWithinBounds)
+{
+    const DisplayCase cases[] = {
+        {1920, 1080, 1440, 900}, {3840, 2160, 1440, 900}, {1600, 900, 1440, 810},
+        {1366, 768, 1306, 740},  {1280, 1024, 1220, 900}, {1024, 768, 1100, 740},
+    };
+    for (const auto& c : cases) {
+        const auto [w, h] = screen_size_for_display(c.display_w, c.display_h);
+        EXPECT_EQ(w, c.screen_w) << c.display_w << "x" << c.display_h;
+        EXPECT_EQ(h, c.screen_h) << c.display_w << "x" << c.display_h;
+    }
+}
+
+TEST(ScreenSize, FontSizesFollowTheHeight)
+{
+    const ScreenSettings cases[] = {
+        {1100, 740, 55, 40, 28},
+        {1440, 800, 60, 44, 30},
+        {1440, 810, 60, 44, 30},
+        {1440, 900, 67, 49, 34},
+    };
+    for (const auto& expected : cases) {
+        EXPECT_EQ(settings_for_screen(expected.width, expected.height), expected) << expected.height;
+    }
+}
+
+TEST(ScreenSize, FontSizesNeverFallBelowTheirFloors)
+{
+    const ScreenSettings tiny = settings_for_screen(100, 100);
+    EXPECT_EQ(tiny.font_large, 52);
+    EXPECT_EQ(tiny.font_medium, 38);
+    EXPECT_EQ(tiny.font_small, 28);
+}
+
+TEST(ScreenSize, UnreadableDisplayGivesTheDefaultSize)
+{
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    EXPECT_EQ(get_optimal_screen_size(), std::make_pair(1440, 900));
+}
+
+TEST(Settings, AreFixedOnceAtStartUp)
+{
+    // Until start-up fixes them, readers see the 1440 x 900 defaults.
+    EXPECT_EQ(SCREEN_WIDTH, 1440);
+    EXPECT_EQ(SCREEN_HEIGHT, 900);
+    EXPECT_EQ(FONT_SIZE_MEDIUM, 49);
+
+    // SDL's dummy driver reports a 1024 x 768 desktop.
+    load_settings();
+    EXPECT_EQ(SCREEN_WIDTH, 1100);
+    EXPECT_EQ(SCREEN_HEIGHT, 740);
+    EXPECT_EQ(FONT_SIZE_LARGE, 55);
+    EXPECT_EQ(FONT_SIZE_MEDIUM, 40);
+    EXPECT_EQ(FONT_SIZE_SMALL, 28);
+
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    SDL_Quit();
+    load_settings();
+    EXPECT_EQ(SCREEN_WIDTH, 1100) << "a second load must change nothing";
+    EXPECT_EQ(SCREEN_HEIGHT, 740);
+}
+
+} // namespace

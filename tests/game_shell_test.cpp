@@ -1,0 +1,103 @@
+#include "app/constants.hpp"
+#include "app/game.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void push(Uint32 type)
+{
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+}
+
+void push_key(SDL_Keycode key)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+Color pixel_at(SDL_Surface* surface, int x, int y)
+{
+    Uint32 value = 0;
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    SDL_memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+    Color color;
+    SDL_GetRGB(value, surface->format, &color.r, &color.g, &color.b);
+    return color;
+}
+
+TEST(GameVariant, ReplacesTheEngineSettings)
+{
+    constexpr GameClassSettings engine = class_settings_of<ChoiceGame>();
+    EXPECT_EQ(engine.CAPTION, "인지 훈련");
+    EXPECT_EQ(engine.SESSION_NAME, "choice_game");
+    EXPECT_EQ(engine.OPTION_COLUMNS, 2);
+
+    constexpr GameClassSettings game = class_settings_of<Game>();
+    EXPECT_EQ(game.CAPTION, "조각말");
+    EXPECT_EQ(game.SESSION_NAME, "orvanta_61_word_completion");
+    EXPECT_EQ(game.OPTION_COLUMNS, 2);
+}
+
+TEST(GameWindow, OpensResizableAtTheFixedSizeWithTheCaption)
+{
+    load_settings();
+    Game game;
+    EXPECT_STREQ(SDL_GetWindowTitle(game.sdl_window()), "조각말");
+    EXPECT_EQ(game.class_settings().SESSION_NAME, "orvanta_61_word_completion");
+    EXPECT_NE(SDL_GetWindowFlags(game.sdl_window()) & SDL_WINDOW_RESIZABLE, 0U);
+    ASSERT_NE(game.screen, nullptr);
+    EXPECT_EQ(game.screen->w, SCREEN_WIDTH);
+    EXPECT_EQ(game.screen->h, SCREEN_HEIGHT);
+    EXPECT_EQ(game.state, GameState::MENU);
+    EXPECT_FALSE(game.session_active);
+}
+
+TEST(GameWindow, ResizedWindowIsFilledWithTheBackground)
+{
+    load_settings();
+    Game game;
+    for (const auto& [w, h] : {std::pair{2000, 1300}, std::pair{1, 1}, std::pair{SCREEN_WIDTH, SCREEN_HEIGHT}}) {
+        SDL_SetWindowSize(game.sdl_window(), w, h);
+        game.draw();
+        ASSERT_NE(game.screen, nullptr);
+        EXPECT_EQ(game.screen->w, w);
+        EXPECT_EQ(game.screen->h, h);
+        EXPECT_EQ(pixel_at(game.screen, 0, 0), COLORS.BACKGROUND);
+        EXPECT_EQ(pixel_at(game.screen, w - 1, h - 1), COLORS.BACKGROUND);
+    }
+}
+
+TEST(FrameLoop, CloseRequestEndsTheLoopAndDropsTheRestOfTheBatch)
+{
+    load_settings();
+    Game game;
+    push_key(SDLK_SPACE);
+    push(SDL_QUIT);
+    push_key(SDLK_ESCAPE);
+    EXPECT_FALSE(game.handle_events());
+    EXPECT_TRUE(game.handle_events()) << "only the close request ends the loop";
+}
+
+TEST(FrameLoop, RunReturnsAfterTheCloseRequest)
+{
+    load_settings();
+    Game game;
+    push(SDL_QUIT);
+    game.run();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0U) << "the loop shuts SDL down when it ends";
+    game._finish_session("stopped");
+    game.draw(); // harmless once the window is gone
+}
+
+TEST(FrameLoop, ConstructionFailsWithoutAVideoDriver)
+{
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    EXPECT_ANY_THROW(Game{});
+}
+
+} // namespace

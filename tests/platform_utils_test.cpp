@@ -1,0 +1,239 @@
+#include "app/platform_utils.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int W = 1440;
+constexpr int H = 900;
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+PointerEvent touch(double x, double y)
+{
+    return {std::nullopt, x, y};
+}
+
+CanvasMetrics canvas(double left, double top, double width, double height)
+{
+    CanvasMetrics m;
+    m.left = left;
+    m.top = top;
+    m.width = width;
+    m.height = height;
+    return m;
+}
+
+CanvasMetrics with_client(CanvasMetrics m, double x, double y)
+{
+    m.clientX = x;
+    m.clientY = y;
+    return m;
+}
+
+CanvasMetrics with_viewport(CanvasMetrics m, double w, double h)
+{
+    m.viewportWidth = w;
+    m.viewportHeight = h;
+    return m;
+}
+
+struct PointerCase {
+    const char* name;
+    PointerEvent pointer;
+    std::optional<CanvasMetrics> metrics;
+    std::optional<Point> expected;
+};
+
+TEST(PointerPosition, ResolvesEveryKnownCase)
+{
+    const PointerCase cases[] = {
+        {"mouse keeps its own position whatever the page says", {Point{12, 34}, std::nullopt, std::nullopt},
+         with_client(canvas(100, 50, 720, 450), 460, 275), Point{12, 34}},
+        {"page pointer inside the canvas", touch(0.1, 0.9), with_client(canvas(100, 50, 720, 450), 460, 275),
+         Point{720, 450}},
+        {"page pointer clamped to the canvas", touch(0.1, 0.9), with_client(canvas(100, 50, 720, 450), 40, 600),
+         Point{0, 900}},
+        {"fractions of the viewport when the page has no pointer", touch(0.5, 0.5),
+         with_viewport(canvas(100, 50, 1000, 700), 1200, 800), Point{720, 450}},
+        {"zero canvas width falls back to fractions of the window", touch(0.5, 0.25),
+         with_viewport(with_client(canvas(100, 50, 0, 700), 460, 275), 1200, 800), Point{720, 225}},
+        {"no metrics: fractions of the window", touch(0.5, 0.25), std::nullopt, Point{720, 225}},
+        {"fraction 1.0 is one past the last column", touch(1.0, 0.0), std::nullopt, Point{1440, 0}},
+        {"fractions are clamped", touch(-0.5, 7.0), std::nullopt, Point{0, 900}},
+        {"page values that are not numbers fall back to fractions", touch(0.5, 0.25),
+         with_viewport(with_client(canvas(NaN, 50, 720, 450), 460, NaN), NaN, 800), Point{720, 225}},
+        {"an infinite page pointer counts as absent", touch(0.5, 0.25),
+         with_client(canvas(100, 50, 720, 450), std::numeric_limits<double>::infinity(), 275), Point{720, 225}},
+        {"no position and no fractions", {std::nullopt, std::nullopt, std::nullopt}, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(resolve_pointer_position(c.pointer, c.metrics, W, H), c.expected) << c.name;
+    }
+}
+
+TEST(PointerPosition, ReadsSdlEvents)
+{
+    SDL_Surface surface{};
+    surface.w = W;
+    surface.h = H;
+
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEBUTTONDOWN;
+    mouse.button.x = 300;
+    mouse.button.y = 200;
+    EXPECT_EQ(get_touch_pos(mouse, &surface), (Point{300, 200}));
+
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = 0.5F;
+    finger.tfinger.y = 0.25F;
+    EXPECT_EQ(get_touch_pos(finger, &surface), (Point{720, 225}));
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    EXPECT_EQ(get_touch_pos(key, &surface), std::nullopt);
+
+    // Outside the browser there are no page metrics to read.
+    EXPECT_EQ(platform::_get_web_canvas_metrics().has_value(), IS_WEB_PLATFORM);
+}
+
+TEST(Platform, NamesLinuxAndItsFont)
+{
+    EXPECT_EQ(get_platform(), "Linux");
+    EXPECT_TRUE(is_linux());
+    EXPECT_FALSE(is_windows());
+    EXPECT_FALSE(is_macos());
+    EXPECT_EQ(get_font_name(), "notosanscjkkr");
+}
+
+TEST(Platform, AudioDriverIsOnlySetWhenAbsent)
+{
+    unsetenv("SDL_AUDIODRIVER");
+    setup_display_environment();
+    EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "pulseaudio");
+
+    for (const char* existing : {"alsa", ""}) {
+        setenv("SDL_AUDIODRIVER", existing, 1);
+        setup_display_environment();
+        EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), existing);
+    }
+}
+
+// A scratch resource directory, removed again at the end of the test.
+class FontChain : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        base = fs::temp_directory_path() / ("jogakmal-fonts-" + std::to_string(getpid()));
+        fs::remove_all(base);
+        fs::create_directories(base / "assets" / "fonts");
+    }
+    void TearDown() override { fs::remove_all(base); }
+
+    static fs::path shipped_font() { return get_resource_path(FONT_RELATIVE_PATH); }
+
+    void write_file(const fs::path& relative, const std::string& bytes) const
+    {
+        std::ofstream(base / relative, std::ios::binary) << bytes;
+    }
+
+    static std::string read_file(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path base;
+};
+
+// Whether the font can show the title, which uses Hangul syllables only.
+bool shows_korean(TTF_Font* font)
+{
+    for (const Uint32 syllable : {0xC870U, 0xAC01U, 0xB9D0U}) { // 조 각 말
+        if (TTF_GlyphIsProvided32(font, syllable) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(FontChain, ShippedFontIsFoundFirst)
+{
+    ASSERT_TRUE(fs::exists(shipped_font())) << "assets/ must sit next to the test program";
+    EXPECT_EQ(get_font_path(), shipped_font());
+    const LoadedFont loaded = load_ui_font_from(resource_base_dir(), "no-such-font", 49);
+    ASSERT_TRUE(loaded.font);
+    EXPECT_EQ(loaded.source, FontSource::file);
+    EXPECT_TRUE(shows_korean(loaded.font.get()));
+    EXPECT_TRUE(load_ui_font(34));
+}
+
+TEST_F(FontChain, TopLevelCandidatesAreTriedInOrder)
+{
+    EXPECT_EQ(find_font_file(base), std::nullopt);
+    write_file("NotoSansKR-VF.ttf", "x");
+    EXPECT_EQ(find_font_file(base), base / "NotoSansKR-VF.ttf");
+    write_file("malgun.ttf", read_file(shipped_font()));
+    EXPECT_EQ(find_font_file(base), base / "malgun.ttf");
+    const LoadedFont loaded = load_ui_font_from(base, "no-such-font", 40);
+    EXPECT_EQ(loaded.source, FontSource::file);
+}
+
+TEST_F(FontChain, MissingOrBrokenFilesFallBackToABuiltInFace)
+{
+    const std::string good = read_file(shipped_font());
+    const struct {
+        const char* name;
+        std::optional<std::string> bytes;
+    } cases[] = {
+        {"no file", std::nullopt},
+        {"empty file", std::string()},
+        {"not a font", std::string("this is not a font\n")},
+        {"first kilobyte only", good.substr(0, 1024)},
+        {"first half only", good.substr(0, good.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        fs::remove(base / FONT_RELATIVE_PATH);
+        if (c.bytes) {
+            write_file(FONT_RELATIVE_PATH, *c.bytes);
+        }
+        const LoadedFont loaded = load_ui_font_from(base, "no-such-font", 49);
+        ASSERT_TRUE(loaded.font) << c.name;
+        EXPECT_EQ(loaded.source, FontSource::built_in) << c.name;
+        EXPECT_TRUE(shows_korean(loaded.font.get())) << c.name;
+        const SurfacePtr text(TTF_RenderUTF8_Blended(loaded.font.get(), "조각말 ○", SDL_Color{0, 0, 0, 255}));
+        EXPECT_TRUE(text && text->w > 0) << c.name;
+    }
+}
+
+TEST_F(FontChain, NamedSystemFontComesBeforeTheBuiltInFace)
+{
+    // fonts-nanum is installed with the test tools; fontconfig ignores blanks and case.
+    const LoadedFont system = load_ui_font_from(base, "nanumgothic", 40);
+    ASSERT_TRUE(system.font);
+    EXPECT_EQ(system.source, FontSource::system);
+    EXPECT_TRUE(shows_korean(system.font.get()));
+
+    // fontconfig offers some face for any name; an unknown name must not take it.
+    EXPECT_EQ(load_ui_font_from(base, "no-such-font", 40).source, FontSource::built_in);
+}
+
+TEST(BuiltInFace, ShowsTheTitleAndTheBlankMark)
+{
+    ASSERT_EQ(TTF_Init(), 0);
+    const FontPtr face = open_built_in_face(49);
+    ASSERT_TRUE(face);
+    EXPECT_TRUE(shows_korean(face.get()));
+    EXPECT_NE(TTF_GlyphIsProvided32(face.get(), 0x25CB), 0); // ○
+}
+
+} // namespace
