@@ -332,7 +332,7 @@ EM_JS(int, jogakmal_read_canvas_metrics, (double* out), {
         var keys = [ "left", "top", "width", "height", "clientX", "clientY", "viewportWidth", "viewportHeight" ];
         for (var i = 0; i < keys.length; i++) {
             var value = metrics[keys[i]];
-            HEAPF64[(out >> 3) + i] = (typeof value === "number") ? value : NaN;
+            HEAPF64[(out >> 3) + i] = (typeof value == = "number") ? value : NaN;
         }
         return 1;
     } catch (e) {
@@ -429,9 +429,9 @@ std::optional<Point> resolve_pointer_position(const PointerEvent& pointer,
         }
         if (has_fractions && finite(m.viewportWidth) && finite(m.viewportHeight) && *m.viewportWidth != 0.0 &&
             *m.viewportHeight != 0.0) {
-            if (auto mapped = map_client_to_surface(web_metrics, surface_w, surface_h,
-                                                    *pointer.fraction_x * *m.viewportWidth,
-                                                    *pointer.fraction_y * *m.viewportHeight)) {
+            if (auto mapped =
+                    map_client_to_surface(web_metrics, surface_w, surface_h, *pointer.fraction_x * *m.viewportWidth,
+                                          *pointer.fraction_y * *m.viewportHeight)) {
                 return mapped;
             }
         }

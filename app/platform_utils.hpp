@@ -67,8 +67,8 @@ struct CanvasMetrics {
 
 // What a pointer event tells about where it happened.
 struct PointerEvent {
-    std::optional<Point> window_pos;    // mouse buttons: window pixels
-    std::optional<double> fraction_x;   // touches: fractions of the surface
+    std::optional<Point> window_pos;  // mouse buttons: window pixels
+    std::optional<double> fraction_x; // touches: fractions of the surface
     std::optional<double> fraction_y;
 };
 

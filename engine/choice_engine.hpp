@@ -16,8 +16,7 @@ struct GameClassSettings {
     int OPTION_COLUMNS = 2;
 };
 
-template <class Variant>
-[[nodiscard]] constexpr GameClassSettings class_settings_of()
+template <class Variant> [[nodiscard]] constexpr GameClassSettings class_settings_of()
 {
     return {Variant::CAPTION, Variant::SESSION_NAME, Variant::OPTION_COLUMNS};
 }

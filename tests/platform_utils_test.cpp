@@ -56,8 +56,10 @@ struct PointerCase {
 TEST(PointerPosition, ResolvesEveryKnownCase)
 {
     const PointerCase cases[] = {
-        {"mouse keeps its own position whatever the page says", {Point{12, 34}, std::nullopt, std::nullopt},
-         with_client(canvas(100, 50, 720, 450), 460, 275), Point{12, 34}},
+        {"mouse keeps its own position whatever the page says",
+         {Point{12, 34}, std::nullopt, std::nullopt},
+         with_client(canvas(100, 50, 720, 450), 460, 275),
+         Point{12, 34}},
         {"page pointer inside the canvas", touch(0.1, 0.9), with_client(canvas(100, 50, 720, 450), 460, 275),
          Point{720, 450}},
         {"page pointer clamped to the canvas", touch(0.1, 0.9), with_client(canvas(100, 50, 720, 450), 40, 600),
