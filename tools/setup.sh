@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what the game needs from Debian's archive (only what is missing) and
+# builds it into build/. With --test it also installs the test tools.
+#   tools/setup.sh          packages to build and play, then the build
+#   tools/setup.sh --test   the same plus GoogleTest, Xvfb, xdotool, clang-format, fonts
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev)
+if [ "${1:-}" = "--test" ]; then
+    packages+=(libgtest-dev clang-format xvfb xauth xdotool fonts-nanum)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+    echo "Installing from Debian: ${missing[*]}"
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$jobs"
