@@ -73,6 +73,30 @@ inline constexpr int TRIALS_PER_LEVEL = 6;
 // Covers each hidden syllable of the answer (U+25CB WHITE CIRCLE, UTF-8).
 inline constexpr std::string_view BLANK_MARK = "\u25CB";
 
+// How hard a level is: wrong options from the answer's own group, and the chance
+// that a question uses a three-syllable word.
+struct LevelConfig {
+    int near_count = 1;
+    double long_ratio = 0.0;
+
+    friend bool operator==(const LevelConfig&, const LevelConfig&) = default;
+};
+
+// The difficulty schedule by 0-based level index: levels 1-6, 7-12, 13-17, 18-20.
+[[nodiscard]] constexpr LevelConfig get_level_config(int level_index)
+{
+    if (level_index <= 5) {
+        return {1, 0.0};
+    }
+    if (level_index <= 11) {
+        return {3, 0.0};
+    }
+    if (level_index <= 16) {
+        return {3, 0.4};
+    }
+    return {3, 0.8};
+}
+
 // The window size and the three font sizes, fixed together.
 struct ScreenSettings {
     int width = 0;

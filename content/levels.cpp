@@ -1,0 +1,157 @@
+#include "content/levels.hpp"
+
+#include "app/utf8.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+char32_t last_syllable(std::string_view word)
+{
+    const std::u32string syllables = to_code_points(word);
+    return syllables.empty() ? U'\0' : syllables.back();
+}
+
+bool contains(const std::vector<std::string>& words, std::string_view word)
+{
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+std::string fill_slot(std::string_view sentence, std::string_view filling)
+{
+    std::string text(sentence);
+    const auto slot = text.find(SLOT);
+    if (slot != std::string::npos) {
+        text.replace(slot, SLOT.size(), filling);
+    }
+    return text;
+}
+
+} // namespace
+
+LevelManager::LevelManager() : LevelManager(std::make_unique<SeededRandom>()) {}
+
+LevelManager::LevelManager(std::unique_ptr<RandomSource> random_source) : random(std::move(random_source)) {}
+
+std::string LevelManager::_mask(std::string_view word, int hide_count)
+{
+    const std::u32string syllables = to_code_points(word);
+    const auto hidden = static_cast<std::size_t>(std::max(hide_count, 0));
+    std::string covered;
+    for (std::size_t i = 0; i < hidden; ++i) {
+        covered += BLANK_MARK;
+    }
+    if (hidden < syllables.size()) {
+        covered += to_utf8(std::u32string_view(syllables).substr(hidden));
+    }
+    return covered;
+}
+
+Trial LevelManager::_build_trial(WordGroup group, const WordEntry& entry, std::span<const std::string_view> all_words,
+                                 int hide_count, const LevelConfig& config)
+{
+    const std::string answer(entry.word);
+
+    std::vector<std::string_view> near_candidates;
+    for (const WordEntry& mate : group) {
+        if (mate.word != entry.word) {
+            near_candidates.push_back(mate.word);
+        }
+    }
+    random->shuffle(near_candidates);
+    const auto near_options = std::min({static_cast<std::size_t>(std::max(config.near_count, 0)),
+                                        static_cast<std::size_t>(OPTION_COUNT - 1), near_candidates.size()});
+
+    std::vector<std::string> options{answer};
+    for (std::size_t i = 0; i < near_options; ++i) {
+        options.emplace_back(near_candidates[i]);
+    }
+
+    const char32_t answer_ending = last_syllable(answer);
+    std::vector<std::string_view> far_pool;
+    for (const std::string_view word : all_words) {
+        if (!contains(options, word) && last_syllable(word) != answer_ending) {
+            far_pool.push_back(word);
+        }
+    }
+    // Drawn even when no far option is needed, so the draws keep their order.
+    random->shuffle(far_pool);
+    for (std::size_t i = 0; options.size() < static_cast<std::size_t>(OPTION_COUNT) && i < far_pool.size(); ++i) {
+        options.emplace_back(far_pool[i]);
+    }
+
+    random->shuffle(options);
+    return Trial(fill_slot(entry.sentence, _mask(answer, hide_count)), answer, std::move(options));
+}
+
+void LevelManager::start_level(int level_index)
+{
+    current_level_index = level_index;
+    current_trial_index = 0;
+    score = 0;
+    const LevelConfig config = get_level_config(level_index);
+
+    trials.clear();
+    std::set<std::string_view> used_answers;
+    while (trials.size() < static_cast<std::size_t>(TRIALS_PER_LEVEL)) {
+        const bool long_word = random->fraction() < config.long_ratio;
+        const std::span<const WordGroup> bank = long_word ? std::span<const WordGroup>(GROUPS_3) : GROUPS_2;
+        const std::span<const std::string_view> all_words =
+            long_word ? std::span<const std::string_view>(ALL_WORDS_3) : ALL_WORDS_2;
+        const int hide_count = long_word ? 2 : 1;
+
+        const WordGroup group = bank[random->choice_index(bank.size())];
+        const WordEntry& entry = group[random->choice_index(group.size())];
+        if (!used_answers.insert(entry.word).second) {
+            continue; // the next attempt draws its bank anew
+        }
+        trials.push_back(_build_trial(group, entry, all_words, hide_count, config));
+    }
+}
+
+const Trial* LevelManager::current_trial() const
+{
+    if (trials.empty()) {
+        return nullptr;
+    }
+    // After the level's last trial the position runs one past the end; that trial stays current.
+    const auto position = std::min(static_cast<std::size_t>(current_trial_index), trials.size() - 1);
+    return &trials[position];
+}
+
+const Trial* LevelManager::get_current_trial() const
+{
+    return current_trial();
+}
+
+bool LevelManager::check_answer(int option_index)
+{
+    const Trial* trial = current_trial();
+    const bool correct = trial != nullptr && option_index >= 0 && option_index == trial->correct_index;
+    if (correct) {
+        ++score;
+    }
+    return correct;
+}
+
+bool LevelManager::next_trial()
+{
+    ++current_trial_index;
+    return current_trial_index < static_cast<int>(trials.size());
+}
+
+bool LevelManager::is_last_level() const
+{
+    return current_level_index >= TOTAL_LEVELS - 1;
+}
+
+void LevelManager::next_level()
+{
+    ++current_level_index;
+}
+
+LevelInfo LevelManager::get_level_info() const
+{
+    return {current_level_index + 1, current_trial_index + 1, static_cast<int>(trials.size()), score};
+}

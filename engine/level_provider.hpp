@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The seam between the choice engine and the content: one question (`Trial`),
+// the level info the engine shows, optional study screens, and the operations
+// that any level provider offers. The engine never looks past this header.
+
+// One question. The provider builds it; the engine only reads it. The optional
+// members (pictures, study text) are empty when a provider does not use them.
+struct Trial {
+    std::string prompt;
+    std::vector<std::string> options;
+    int correct_index = 0;
+    std::string answer; // read by the provider only
+
+    std::string image;
+    std::vector<std::string> images;
+    std::vector<std::string> option_images;
+    std::string study_text;
+
+    Trial() = default;
+    // The correct index is the position of the first option equal to the answer
+    // (-1, never a valid answer, if the options lack it).
+    Trial(std::string prompt_text, std::string answer_text, std::vector<std::string> option_texts);
+};
+
+struct LevelInfo {
+    int level = 1;           // 1-based
+    int question = 1;        // 1-based within the level
+    int total_questions = 0; // trials in the level
+    int score = 0;           // correct answers in the level so far
+
+    friend bool operator==(const LevelInfo&, const LevelInfo&) = default;
+};
+
+// One screen of material shown before a level's first question; every member optional.
+struct StudyScreen {
+    std::string title;
+    std::string image;
+    std::vector<std::string> lines;
+};
+
+class LevelProvider {
+public:
+    LevelProvider() = default;
+    virtual ~LevelProvider() = default;
+    LevelProvider(const LevelProvider&) = delete;
+    LevelProvider& operator=(const LevelProvider&) = delete;
+    LevelProvider(LevelProvider&&) = delete;
+    LevelProvider& operator=(LevelProvider&&) = delete;
+
+    // Builds every trial of the level (0-based index) and makes the first one current.
+    virtual void start_level(int level_index) = 0;
+    // Never null after the first start_level.
+    [[nodiscard]] virtual const Trial* get_current_trial() const = 0;
+    // True when the index is the current trial's correct one; that adds to the level score.
+    virtual bool check_answer(int option_index) = 0;
+    // False once the level's trials are used up; the last trial then stays current.
+    virtual bool next_trial() = 0;
+    [[nodiscard]] virtual bool is_last_level() const = 0;
+    // Moves the level index on; the caller then starts that level.
+    virtual void next_level() = 0;
+    [[nodiscard]] virtual LevelInfo get_level_info() const = 0;
+
+    [[nodiscard]] virtual int current_level() const = 0;
+    // Null before the first start_level.
+    [[nodiscard]] virtual const Trial* current_trial() const = 0;
+    // Screens to show before the first trial of the level just started; none by default.
+    [[nodiscard]] virtual std::vector<StudyScreen> study_screens() const { return {}; }
+};
