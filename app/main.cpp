@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -38,6 +39,11 @@ void print_banner()
 
 int main(int /*argc*/, char* /*argv*/[])
 {
+#ifdef SIGXFSZ
+    // With a file-size limit, a session row that does not fit must fail to be
+    // written, not end the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     load_settings();
     print_banner();
 

@@ -15,6 +15,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -136,6 +141,56 @@ std::optional<fs::path> get_font_path()
 {
     return find_font_file(resource_base_dir());
 }
+
+std::optional<fs::path> per_user_data_dir()
+{
+    const std::unique_ptr<char, decltype(&SDL_free)> dir(SDL_GetPrefPath(nullptr, "jogakmal"), &SDL_free);
+    return dir ? std::optional<fs::path>(fs::path(dir.get())) : std::nullopt;
+}
+
+#ifndef _WIN32
+bool append_whole_or_nothing(const fs::path& file, std::string_view bytes, bool remove_if_failed)
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat before {};
+    bool whole = ::fstat(fd, &before) == 0;
+    if (whole) {
+        ssize_t written = -1;
+        do {
+            written = ::write(fd, bytes.data(), bytes.size());
+        } while (written < 0 && errno == EINTR);
+        whole = written == static_cast<ssize_t>(bytes.size());
+        if (!whole && written > 0) {
+            // A full disk took part of the row: cut it off so the next row starts clean.
+            [[maybe_unused]] const int cut = ::ftruncate(fd, before.st_size);
+        }
+    }
+    ::close(fd);
+    if (!whole && remove_if_failed) {
+        std::error_code ignored;
+        fs::remove(file, ignored);
+    }
+    return whole;
+}
+#else
+bool append_whole_or_nothing(const fs::path& file, std::string_view bytes, bool remove_if_failed)
+{
+    std::FILE* out = _wfopen(file.c_str(), L"ab");
+    if (!out) {
+        return false;
+    }
+    const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    std::fclose(out);
+    if (!whole && remove_if_failed) {
+        std::error_code ignored;
+        fs::remove(file, ignored);
+    }
+    return whole;
+}
+#endif
 
 // ---------------------------------------------------------------------------
 // The interface font

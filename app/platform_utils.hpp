@@ -35,6 +35,15 @@ void setup_display_environment();
 [[nodiscard]] std::filesystem::path get_resource_path(const std::filesystem::path& relative_path);
 [[nodiscard]] std::optional<std::filesystem::path> get_font_path();
 
+// The per-user data directory (created if missing), for files the program's own
+// directory cannot hold, as in a read-only installation.
+[[nodiscard]] std::optional<std::filesystem::path> per_user_data_dir();
+
+// Appends `bytes` to the file (creating it) in one write. On failure the file is
+// left as it was: a partial write is cut back off, and a file this call created
+// is removed again when `remove_if_failed` is set.
+bool append_whole_or_nothing(const std::filesystem::path& file, std::string_view bytes, bool remove_if_failed);
+
 // Never fails: a font file, else the named system font, else the face built into
 // the program. (Null only if SDL_ttf itself cannot start.)
 [[nodiscard]] FontPtr load_ui_font(int size);

@@ -1,8 +1,72 @@
 #pragma once
 
+#include <array>
+#include <string>
 #include <string_view>
+#include <utility>
 
-// Texts of the game.
+// Every text the game draws on its own canvas. One language, Korean ("ko").
 
 inline constexpr std::string_view GAME_TITLE = "조각말";
 inline constexpr std::string_view GAME_SUBTITLE = "가려진 글자를 문장에서 헤아려 낱말을 골라 보세요.";
+inline constexpr std::string_view PAPER_BASIS = "어휘 인출(빠진 낱말 찾기) 훈련 · 관련 연구를 참고했습니다";
+inline constexpr std::string_view PAPER_HINT = "연구 힌트: 남은 조각에서 낱말을 되살리는 힘을 자극합니다.";
+
+// The guide screen's 16 lines, each ending in a line feed.
+inline constexpr std::string_view LICENSE_TEXT =
+    "조각말 안내\n"
+    "\n"
+    "연구 힌트\n"
+    "- 낱말의 앞글자가 ○ 로 가려집니다. 남은 글자와 문장을 함께 읽어야 풉니다.\n"
+    "- 보기 넷은 가려지지 않은 글자가 모두 같습니다.\n"
+    "- 그래서 글자 모양만 맞춰 보아서는 풀리지 않습니다.\n"
+    "\n"
+    "조작 방법\n"
+    "- 문장 속에 ○ 로 가려진 낱말이 있습니다.\n"
+    "- 그 자리에 들어갈 낱말을 골라 누르세요.\n"
+    "- 뒤 단계에서는 세 글자 낱말의 앞 두 글자가 가려집니다.\n"
+    "- 시간 제한이 없습니다.\n"
+    "\n"
+    "이 게임은 인지 훈련을 돕는 도구이며, 치매를 진단하거나 치료하지 않습니다.\n"
+    "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
+    "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
+
+using TextEntry = std::pair<std::string_view, std::string_view>;
+
+// Short texts by key, in table order.
+inline constexpr std::array<TextEntry, 19> TRANSLATIONS{{
+    {"press_space", "화면을 눌러 시작하세요"},
+    {"controls", GAME_SUBTITLE},
+    {"level", "단계"},
+    {"question", "문항"},
+    {"score", "점수"},
+    {"study_hint", "연구 힌트"},
+    {"paper_basis", PAPER_BASIS},
+    {"study_now", "잠시 살펴보세요."},
+    {"study_continue", "화면을 누르거나 스페이스를 누르세요."},
+    {"complete", "단계를 마쳤습니다."},
+    {"all_complete", "모든 단계를 마쳤습니다."},
+    {"next_level", "화면을 누르면 다음 단계로 갑니다."},
+    {"menu", "화면을 누르면 처음 화면으로 돌아갑니다."},
+    {"press_i", "I: 게임 안내"},
+    {"license_title", "게임 안내"},
+    {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
+    {"pick_answer", "○ 자리에 들어갈 낱말을 골라 주세요."},
+    {"correct", "맞았습니다."},
+    {"wrong", "문장을 한 번 더 읽어 보세요."},
+}};
+
+class LanguageManager {
+public:
+    // The text stored under `key`; a key the table lacks comes back unchanged.
+    [[nodiscard]] std::string get_text(std::string_view key) const;
+    // There is only Korean to switch to.
+    std::string toggle_language();
+    [[nodiscard]] const std::string& get_current_language() const { return current_language; }
+    [[nodiscard]] static std::string_view get_title() { return GAME_TITLE; }
+    [[nodiscard]] static std::string_view get_subtitle() { return GAME_SUBTITLE; }
+    [[nodiscard]] static std::string_view get_license_text() { return LICENSE_TEXT; }
+
+private:
+    std::string current_language = "ko";
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Counts one play session and, when it ends, appends one summary row to
+// <log_dir>/<game_key>_sessions.csv (UTF-8, CR LF after every row).
+
+// A reading of the local wall clock, without a zone, to the microsecond.
+using LocalTime = std::chrono::local_time<std::chrono::microseconds>;
+
+[[nodiscard]] LocalTime local_clock_now();
+// 2025-03-14T09:05:02: whole seconds, the fraction dropped.
+[[nodiscard]] std::string format_local_time(LocalTime time);
+// A CSV field, quoted only when it holds a comma, a quote, a CR or an LF.
+[[nodiscard]] std::string csv_field(std::string_view text);
+
+inline constexpr std::string_view SESSION_CSV_HEADER =
+    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,wrong_actions,"
+    "hints_used,restarts,score";
+
+class SessionLogger {
+public:
+    using Clock = std::function<LocalTime()>;
+    // Where rows go when the main log directory cannot take them.
+    using FallbackDir = std::function<std::optional<std::filesystem::path>()>;
+
+    // session_logs/ in the program's directory, and session_logs/ in the
+    // per-user data directory when that one cannot be written.
+    explicit SessionLogger(std::string game_key);
+    SessionLogger(std::string game_key, std::filesystem::path log_dir, Clock clock = local_clock_now,
+                  FallbackDir fallback_dir = {});
+
+    void start(std::string_view language = "ko");
+    void increment(const std::string& key, long long amount = 1);
+    void set_metric(const std::string& key, long long value);
+    void set_metadata(const std::string& key, std::string value);
+    void finish(std::string_view status);
+
+    [[nodiscard]] bool is_active() const { return active; }
+    [[nodiscard]] const std::string& get_game_key() const { return game_key; }
+    [[nodiscard]] std::filesystem::path log_file() const { return log_file_in(log_dir); }
+    // The row that `finish` would write now (without its line end).
+    [[nodiscard]] std::string session_row(std::string_view status, LocalTime ended_at) const;
+
+private:
+    [[nodiscard]] std::filesystem::path log_file_in(const std::filesystem::path& dir) const;
+    // Appends the row (after a header if the file is new); false if it could not be written whole.
+    bool append_row_to(const std::filesystem::path& dir, const std::string& row) const;
+    [[nodiscard]] long long metric(const std::string& key) const;
+
+    std::string game_key;
+    std::filesystem::path log_dir;
+    bool active = false;
+    std::optional<LocalTime> started_at;
+    std::map<std::string, long long> metrics;
+    std::map<std::string, std::string> metadata;
+    Clock clock;
+    FallbackDir fallback_dir;
+};

@@ -1,0 +1,242 @@
+#include "log/shared_session_logger.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+namespace {
+
+const std::string HEADER = "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
+                           "correct_actions,wrong_actions,hints_used,restarts,score\r\n";
+
+LocalTime at(int y, unsigned mo, unsigned d, int h, int mi, int s, int micro = 0)
+{
+    return local_days(year{y} / mo / d) + hours(h) + minutes(mi) + seconds(s) + microseconds(micro);
+}
+
+std::string read_all(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_all(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A scratch directory and a wall clock the test sets by hand.
+class SessionLog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("jogakmal-log-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    SessionLogger logger_in(const fs::path& dir, std::optional<fs::path> fallback = std::nullopt)
+    {
+        SessionLogger::FallbackDir fallback_dir;
+        if (fallback) {
+            fallback_dir = [fallback] { return fallback; };
+        }
+        return SessionLogger(
+            "orvanta_61_word_completion", dir, [this] { return now; }, fallback_dir);
+    }
+
+    fs::path csv(const fs::path& dir) const { return dir / "orvanta_61_word_completion_sessions.csv"; }
+
+    fs::path root;
+    LocalTime now = at(2025, 3, 14, 9, 5, 2);
+};
+
+TEST_F(SessionLog, FirstSessionWritesHeaderAndRowByteForByte)
+{
+    const fs::path dir = root / "session_logs";
+    SessionLogger logger = logger_in(dir);
+    logger.start("ko");
+    EXPECT_TRUE(fs::is_directory(dir)) << "the directory is made when the session starts";
+    EXPECT_FALSE(fs::exists(csv(dir)));
+    for (int i = 0; i < 120; ++i) {
+        logger.increment(i < 101 ? "correct_actions" : "wrong_actions");
+    }
+    logger.set_metric("score", 101);
+    now = at(2025, 3, 14, 9, 31, 47);
+    logger.finish("completed");
+
+    EXPECT_EQ(read_all(csv(dir)), HEADER + "orvanta_61_word_completion,completed,2025-03-14T09:05:02,"
+                                           "2025-03-14T09:31:47,1605,ko,0,101,19,0,0,101\r\n");
+    EXPECT_FALSE(logger.is_active());
+}
+
+TEST_F(SessionLog, ExistingFileEvenEmptyGetsNoHeader)
+{
+    const fs::path dir = root / "logs";
+    fs::create_directories(dir);
+    write_all(csv(dir), "");
+    SessionLogger logger = logger_in(dir);
+    logger.start();
+    logger.finish("stopped");
+    logger.start();
+    logger.finish("stopped");
+    const std::string row =
+        "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:05:02,0,ko,0,0,0,0,0,0\r\n";
+    EXPECT_EQ(read_all(csv(dir)), row + row);
+}
+
+TEST_F(SessionLog, FinishWritesOnlyForAnOpenSession)
+{
+    const fs::path dir = root / "logs";
+    SessionLogger logger = logger_in(dir);
+    logger.finish("stopped");
+    EXPECT_FALSE(fs::exists(csv(dir))) << "no session, no file";
+
+    logger.increment("correct_actions");
+    logger.set_metric("score", 5);
+    logger.set_metadata("language", "en");
+    logger.start();
+    logger.increment("correct_actions", 2);
+    logger.set_metric("score", 2);
+    logger.finish("stopped");
+    logger.finish("stopped");
+    logger.increment("correct_actions");
+    logger.finish("completed");
+
+    EXPECT_EQ(read_all(csv(dir)), HEADER + "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,"
+                                           "2025-03-14T09:05:02,0,ko,0,2,0,0,0,2\r\n");
+}
+
+TEST_F(SessionLog, DurationIsTruncatedTowardsZero)
+{
+    const struct {
+        LocalTime start;
+        LocalTime end;
+        const char* stamps_and_duration;
+    } cases[] = {
+        {at(2025, 1, 1, 10, 0, 0), at(2025, 1, 1, 10, 0, 59, 900000), "2025-01-01T10:00:00,2025-01-01T10:00:59,59"},
+        {at(2025, 1, 1, 10, 0, 0, 900000), at(2025, 1, 1, 10, 0, 2, 100000),
+         "2025-01-01T10:00:00,2025-01-01T10:00:02,1"},
+        {at(2025, 1, 1, 10, 0, 0), at(2025, 1, 1, 10, 0, 0, 999999), "2025-01-01T10:00:00,2025-01-01T10:00:00,0"},
+        {at(2025, 1, 1, 10, 0, 2), at(2025, 1, 1, 10, 0, 0, 500000), "2025-01-01T10:00:02,2025-01-01T10:00:00,-1"},
+        {at(2024, 12, 31, 23, 59, 59), at(2025, 1, 1, 0, 0, 1), "2024-12-31T23:59:59,2025-01-01T00:00:01,2"},
+    };
+    for (const auto& c : cases) {
+        SessionLogger logger = logger_in(root / "logs");
+        now = c.start;
+        logger.start();
+        EXPECT_EQ(logger.session_row("stopped", c.end),
+                  std::string("orvanta_61_word_completion,stopped,") + c.stamps_and_duration + ",ko,0,0,0,0,0,0");
+    }
+}
+
+TEST(CsvField, QuotesOnlyWhatNeedsIt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain", "plain"},
+        {"조각말", "조각말"},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"two\nlines", "\"two\nlines\""},
+        {"cr\r", "\"cr\r\""},
+    };
+    for (const auto& [text, field] : cases) {
+        EXPECT_EQ(csv_field(text), field);
+    }
+}
+
+TEST_F(SessionLog, UnwritableLogDirectorySendsTheRowToTheUserDirectory)
+{
+    // A plain file where the log directory's parent should be: nothing can be made
+    // below it, even by root (which ignores permission bits).
+    write_all(root / "program", "not a directory");
+    const fs::path user_dir = root / "user" / "session_logs";
+    SessionLogger logger = logger_in(root / "program" / "session_logs", user_dir);
+    logger.start();
+    logger.increment("correct_actions");
+    logger.finish("stopped");
+    EXPECT_EQ(read_all(csv(user_dir)), HEADER + "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,"
+                                                "2025-03-14T09:05:02,0,ko,0,1,0,0,0,0\r\n");
+}
+
+TEST_F(SessionLog, LogFileThatIsADirectoryLosesNoRow)
+{
+    const fs::path dir = root / "logs";
+    fs::create_directories(csv(dir));
+    const fs::path user_dir = root / "user";
+    SessionLogger with_fallback = logger_in(dir, user_dir);
+    with_fallback.start();
+    with_fallback.finish("stopped");
+    EXPECT_TRUE(fs::is_directory(csv(dir)));
+    EXPECT_EQ(read_all(csv(user_dir)).substr(0, HEADER.size()), HEADER);
+
+    SessionLogger without = logger_in(dir);
+    without.start();
+    without.finish("stopped"); // nowhere to write: the game just goes on
+    EXPECT_FALSE(without.is_active());
+}
+
+TEST_F(SessionLog, FullDiskLeavesNoHalfRow)
+{
+    const fs::path dir = root / "logs";
+    fs::create_directories(dir);
+    const std::string earlier = HEADER + std::string(1000, 'x') + "\r\n";
+    write_all(csv(dir), earlier);
+
+    // The file may grow by only a few bytes: the row is cut short, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(earlier.size() + 40), static_cast<rlim_t>(earlier.size() + 40)};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+    SessionLogger logger = logger_in(dir);
+    logger.start();
+    logger.finish("stopped");
+    EXPECT_EQ(read_all(csv(dir)), earlier) << "the partial row must be cut off again";
+
+    // With somewhere else to go, the row is kept whole there.
+    const fs::path user_dir = root / "user";
+    SessionLogger with_fallback = logger_in(dir, user_dir);
+    with_fallback.start();
+    with_fallback.finish("completed");
+    EXPECT_EQ(read_all(csv(dir)), earlier);
+    EXPECT_EQ(read_all(csv(user_dir)), HEADER + "orvanta_61_word_completion,completed,2025-03-14T09:05:02,"
+                                                "2025-03-14T09:05:02,0,ko,0,0,0,0,0,0\r\n");
+
+    // A new file that cannot take even its header is removed, so a later
+    // session still starts the file with its header.
+    const rlimit tiny{10, 10};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    SessionLogger fresh = logger_in(root / "fresh");
+    fresh.start();
+    fresh.finish("stopped");
+    EXPECT_FALSE(fs::exists(csv(root / "fresh")));
+}
+
+TEST(SessionLogDefaults, LivesInTheProgramsDirectory)
+{
+    const SessionLogger logger("orvanta_61_word_completion");
+    EXPECT_EQ(logger.get_game_key(), "orvanta_61_word_completion");
+    EXPECT_EQ(logger.log_file().filename(), "orvanta_61_word_completion_sessions.csv");
+    EXPECT_EQ(logger.log_file().parent_path().filename(), "session_logs");
+}
+
+TEST(LocalClock, ReadsTheWallClockToTheSecond)
+{
+    const LocalTime reading = local_clock_now();
+    const std::string stamp = format_local_time(reading);
+    ASSERT_EQ(stamp.size(), 19U) << stamp;
+    EXPECT_EQ(stamp[10], 'T');
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    EXPECT_EQ(std::stoi(stamp.substr(0, 4)), local.tm_year + 1900);
+}
+
+} // namespace
