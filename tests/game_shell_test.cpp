@@ -1,5 +1,6 @@
 #include "app/constants.hpp"
 #include "app/game.hpp"
+#include "tests/pixels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,6 @@ void push_key(SDL_Keycode key)
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = key;
     SDL_PushEvent(&event);
-}
-
-Color pixel_at(SDL_Surface* surface, int x, int y)
-{
-    Uint32 value = 0;
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-    SDL_memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-    Color color;
-    SDL_GetRGB(value, surface->format, &color.r, &color.g, &color.b);
-    return color;
 }
 
 TEST(GameVariant, ReplacesTheEngineSettings)

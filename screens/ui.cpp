@@ -1,0 +1,171 @@
+#include "screens/ui.hpp"
+
+#include "app/platform_utils.hpp"
+#include "screens/senior_helpers.hpp"
+
+#include <sstream>
+
+namespace {
+
+constexpr int LICENSE_LINE_STEP = 24;
+constexpr int LICENSE_FIRST_TOP = 110;
+constexpr int LICENSE_BAND_TOP = 80;
+constexpr int LICENSE_BAND_BOTTOM_MARGIN = 60;
+constexpr int SIDE_LINE_STEP = 30;
+
+// The guide text split at its line breaks: 16 lines, three of them empty.
+const std::vector<std::string>& guide_lines()
+{
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> split;
+        std::istringstream in{std::string(LICENSE_TEXT)};
+        for (std::string line; std::getline(in, line);) {
+            split.push_back(line);
+        }
+        return split;
+    }();
+    return lines;
+}
+
+} // namespace
+
+std::vector<std::pair<std::size_t, int>> license_line_positions(int scroll_offset, int screen_height)
+{
+    const std::vector<std::string>& lines = guide_lines();
+    std::vector<std::pair<std::size_t, int>> shown;
+    // 64-bit, so any offset the wheel can reach stays a plain position.
+    long long y = LICENSE_FIRST_TOP - static_cast<long long>(scroll_offset) * LICENSE_LINE_STEP;
+    for (std::size_t i = 0; i < lines.size(); ++i, y += LICENSE_LINE_STEP) {
+        if (y >= LICENSE_BAND_TOP && y <= screen_height - LICENSE_BAND_BOTTOM_MARGIN) {
+            shown.emplace_back(i, static_cast<int>(y));
+        }
+    }
+    return shown;
+}
+
+void draw_veil(SDL_Surface* screen, int width, int height, Uint8 alpha)
+{
+    if (!screen) {
+        return;
+    }
+    const SurfacePtr veil(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!veil) {
+        return;
+    }
+    SDL_FillRect(veil.get(), nullptr, SDL_MapRGBA(veil->format, 255, 255, 255, alpha));
+    SDL_SetSurfaceBlendMode(veil.get(), SDL_BLENDMODE_BLEND);
+    SDL_Rect at{0, 0, width, height};
+    SDL_BlitSurface(veil.get(), nullptr, screen, &at);
+}
+
+UIRenderer::UIRenderer(SDL_Surface* window_surface, const LanguageManager& language_manager)
+    : screen(window_surface), lang(language_manager), font_large(load_ui_font(FONT_SIZE_LARGE)),
+      font_medium(load_ui_font(FONT_SIZE_MEDIUM)), font_small(load_ui_font(FONT_SIZE_SMALL))
+{
+    draw_menu = [this] { default_draw_menu(); };
+    draw_top_bar = [this](const Lines& left, const std::optional<std::string>& center,
+                          const std::optional<Lines>& right) { default_draw_top_bar(left, center, right); };
+    draw_feedback = [this](const std::string& text, Color color) { default_draw_feedback(text, color); };
+    draw_level_complete = [this](const Lines& lines, bool is_last) { default_draw_level_complete(lines, is_last); };
+    draw_game_complete = [this](const Lines& lines) { default_draw_game_complete(lines); };
+    draw_license = [this](int scroll_offset) { default_draw_license(scroll_offset); };
+}
+
+void UIRenderer::default_draw_menu() const
+{
+    const int mid_x = SCREEN_WIDTH / 2;
+    const int h = SCREEN_HEIGHT;
+    draw_text(screen, large(), lang.get_title(), COLORS.BLACK, Anchor::center, {mid_x, 120});
+    draw_text(screen, medium(), lang.get_subtitle(), COLORS.DARK_GRAY, Anchor::center, {mid_x, 190});
+    draw_text(screen, medium(), lang.get_text("press_space"), COLORS.BLACK, Anchor::center, {mid_x, h - 170});
+    draw_text(screen, small(), lang.get_text("controls"), COLORS.DARK_GRAY, Anchor::center, {mid_x, h - 120});
+    draw_text(screen, small(), lang.get_text("press_i"), COLORS.DARK_GRAY, Anchor::center, {mid_x, h - 85});
+}
+
+void UIRenderer::default_draw_top_bar(const Lines& left_lines, const std::optional<std::string>& center_line,
+                                      const std::optional<Lines>& right_lines) const
+{
+    const int w = SCREEN_WIDTH;
+    draw_panel(screen, {20, 16, w - 40, 96}, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 2);
+    for (std::size_t i = 0; i < left_lines.size(); ++i) {
+        draw_text(screen, small(), left_lines[i], COLORS.BLACK, Anchor::topleft,
+                  {40, 30 + SIDE_LINE_STEP * static_cast<int>(i)});
+    }
+    if (center_line && !center_line->empty()) {
+        // 54 sits ten pixels above the box's middle, leaving room under the line.
+        draw_text(screen, medium(), *center_line, COLORS.HEADER, Anchor::center, {w / 2, 54});
+    }
+    if (right_lines) {
+        for (std::size_t i = 0; i < right_lines->size(); ++i) {
+            draw_text(screen, small(), (*right_lines)[i], COLORS.BLACK, Anchor::topright,
+                      {w - 40, 30 + SIDE_LINE_STEP * static_cast<int>(i)});
+        }
+    }
+}
+
+void UIRenderer::default_draw_feedback(const std::string& text, Color color) const
+{
+    const SurfacePtr image = render_text(medium(), text, color);
+    const int text_h = image ? image->h : (medium() ? TTF_FontHeight(medium()) : 0);
+    const Rect text_rect =
+        place_rect(image ? image->w : 0, text_h, Anchor::center, {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 52});
+    const Rect box = text_rect.inflate(36, 20);
+    fill_rounded_rect(screen, box, COLORS.WHITE, 14);
+    draw_rounded_outline(screen, box, color, 3, 14);
+    if (image && screen) {
+        SDL_Rect at{text_rect.x, text_rect.y, text_rect.w, text_rect.h};
+        SDL_BlitSurface(image.get(), nullptr, screen, &at);
+    }
+}
+
+namespace {
+
+struct CompletionLayout {
+    Uint8 veil_alpha;
+    const char* heading_key;
+    int heading_dy;
+    int first_line_dy;
+    const char* prompt_key;
+    int prompt_dy;
+};
+
+void draw_completion(SDL_Surface* screen, const UIRenderer& ui, const LanguageManager& lang,
+                     const CompletionLayout& layout, const UIRenderer::Lines& summary_lines)
+{
+    const int mid_x = SCREEN_WIDTH / 2;
+    const int mid_y = SCREEN_HEIGHT / 2;
+    draw_veil(screen, SCREEN_WIDTH, SCREEN_HEIGHT, layout.veil_alpha);
+    draw_text(screen, ui.large(), lang.get_text(layout.heading_key), COLORS.SUCCESS, Anchor::center,
+              {mid_x, mid_y + layout.heading_dy});
+    for (std::size_t i = 0; i < summary_lines.size(); ++i) {
+        draw_text(screen, ui.medium(), summary_lines[i], COLORS.BLACK, Anchor::center,
+                  {mid_x, mid_y + layout.first_line_dy + 42 * static_cast<int>(i)});
+    }
+    draw_text(screen, ui.small(), lang.get_text(layout.prompt_key), COLORS.DARK_GRAY, Anchor::center,
+              {mid_x, mid_y + layout.prompt_dy});
+}
+
+} // namespace
+
+void UIRenderer::default_draw_level_complete(const Lines& summary_lines, bool is_last_level) const
+{
+    draw_completion(screen, *this, lang, {215, "complete", -80, -20, is_last_level ? "press_space" : "next_level", 110},
+                    summary_lines);
+}
+
+void UIRenderer::default_draw_game_complete(const Lines& summary_lines) const
+{
+    draw_completion(screen, *this, lang, {225, "all_complete", -70, -10, "menu", 115}, summary_lines);
+}
+
+void UIRenderer::default_draw_license(int scroll_offset) const
+{
+    const std::vector<std::string>& lines = guide_lines();
+    draw_text(screen, large(), lang.get_text("license_title"), COLORS.BLACK, Anchor::center, {SCREEN_WIDTH / 2, 54});
+    for (const auto& [index, top] : license_line_positions(scroll_offset, SCREEN_HEIGHT)) {
+        const std::string& line = lines[index];
+        draw_text(screen, small(), line.empty() ? " " : line, COLORS.BLACK, Anchor::topleft, {42, top});
+    }
+    draw_text(screen, small(), lang.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::center,
+              {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 26});
+}

@@ -1,0 +1,148 @@
+#include "screens/senior_helpers.hpp"
+#include "tests/pixels.hpp"
+
+#include "app/platform_utils.hpp"
+#include "app/utf8.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr Color INK{200, 0, 0};
+constexpr Color PAPER{0, 0, 0};
+
+// Every code point is 10 pixels wide: wrapping can be checked without a font.
+int ten_per_character(std::string_view text)
+{
+    return static_cast<int>(code_point_count(text)) * 10;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(WrapText, FollowsTheGreedyRules)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        int max_width;
+        Lines expected;
+    } cases[] = {
+        {"empty text", "", 100, {""}},
+        {"spaces only", "   ", 100, {""}},
+        {"blank paragraph between words", "ab\n\ncd", 100, {"ab", "", "cd"}},
+        {"final line feed", "ab\n", 100, {"ab", ""}},
+        {"runs of white space join with one space", "ab  \t cd\r ef", 100, {"ab cd ef"}},
+        {"ideographic space separates words", "가\u3000나", 100, {"가 나"}},
+        {"over-wide first word stands alone", "abcdefgh ij", 50, {"abcdefgh", "ij"}},
+        {"over-wide word after others", "ab abcdefgh ij", 50, {"ab", "abcdefgh", "ij"}},
+        {"zero width: a word a line", "ab cd ef", 0, {"ab", "cd", "ef"}},
+        {"exactly max_width fits", "ab cd", 50, {"ab cd"}},
+        {"one pixel less breaks", "ab cd", 49, {"ab", "cd"}},
+        {"Korean wraps only between words", "문장을 한 번 더", 70, {"문장을 한 번", "더"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wrap_text(c.text, ten_per_character, c.max_width), c.expected) << c.name;
+    }
+}
+
+TEST(WrapText, CentresTheBlockOrStartsAtTheTop)
+{
+    EXPECT_EQ(wrapped_block_top({0, 10, 200, 100}, 1, 40 + 8, 8), 40); // (100 - 40) // 2 below the top
+    EXPECT_EQ(wrapped_block_top({0, 10, 200, 100}, 2, 48, 8), 10 + 6); // 88-pixel block
+    EXPECT_EQ(wrapped_block_top({0, 10, 200, 100}, 5, 48, 8), 10);     // taller than the rectangle
+}
+
+TEST(RoundedRect, FillsAllButTheCornersOutsideTheQuarterCircles)
+{
+    const SurfacePtr screen = blank_screen(40, 30, PAPER);
+    const Rect rect{5, 5, 30, 20};
+    fill_rounded_rect(screen.get(), rect, INK, 8);
+
+    // Row 0 of a radius-8 corner starts 5 pixels in (pixel centres inside the circle).
+    EXPECT_EQ(pixel_at(screen.get(), 5 + 4, 5), PAPER);
+    EXPECT_EQ(pixel_at(screen.get(), 5 + 5, 5), INK);
+    EXPECT_EQ(pixel_at(screen.get(), 34 - 4, 5), PAPER);
+    EXPECT_EQ(pixel_at(screen.get(), 34 - 5, 5), INK);
+    EXPECT_EQ(pixel_at(screen.get(), 5, 24), PAPER);
+    EXPECT_EQ(pixel_at(screen.get(), 34, 24), PAPER);
+    // Straight edges and the middle are filled; nothing outside the rectangle.
+    EXPECT_EQ(pixel_at(screen.get(), 5, 15), INK);
+    EXPECT_EQ(pixel_at(screen.get(), 34, 15), INK);
+    EXPECT_EQ(pixel_at(screen.get(), 20, 15), INK);
+    const auto ink = ink_box(screen.get(), INK, {0, 0, 40, 30});
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(*ink, rect);
+}
+
+TEST(RoundedRect, OutlineIsABandInsideTheRectangle)
+{
+    const SurfacePtr screen = blank_screen(60, 50, PAPER);
+    const Rect rect{10, 10, 40, 30};
+    draw_rounded_outline(screen.get(), rect, INK, 3, 10);
+
+    const auto ink = ink_box(screen.get(), INK, {0, 0, 60, 50});
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(*ink, rect) << "the outline never leaves its rectangle";
+    for (int x = 10; x < 13; ++x) {
+        EXPECT_EQ(pixel_at(screen.get(), x, 25), INK);
+    }
+    EXPECT_EQ(pixel_at(screen.get(), 13, 25), PAPER);
+    EXPECT_EQ(pixel_at(screen.get(), 46, 25), PAPER);
+    EXPECT_EQ(pixel_at(screen.get(), 47, 25), INK);
+    EXPECT_EQ(pixel_at(screen.get(), 30, 12), INK);
+    EXPECT_EQ(pixel_at(screen.get(), 30, 13), PAPER);
+    EXPECT_EQ(pixel_at(screen.get(), 10, 10), PAPER) << "corner pixel lies outside the rounding";
+    EXPECT_EQ(pixel_at(screen.get(), 30, 25), PAPER);
+}
+
+TEST(Button, EmptyLabelDrawsThePanelOnly)
+{
+    ASSERT_EQ(TTF_Init(), 0);
+    const FontPtr font = open_built_in_face(40);
+    constexpr Color label_color{1, 2, 3};
+    const SurfacePtr screen = blank_screen(300, 120);
+    draw_button(screen.get(), {10, 10, 280, 100}, "", font.get(), COLORS.WHITE, COLORS.PANEL_BORDER, label_color);
+    EXPECT_EQ(pixel_at(screen.get(), 150, 60), COLORS.WHITE);
+    EXPECT_EQ(pixel_at(screen.get(), 11, 60), COLORS.PANEL_BORDER);
+    EXPECT_FALSE(ink_box(screen.get(), label_color, {0, 0, 300, 120}));
+
+    draw_button(screen.get(), {10, 10, 280, 100}, "기차", font.get(), COLORS.WHITE, COLORS.PANEL_BORDER, label_color);
+    const auto label = ink_box(screen.get(), label_color, {0, 0, 300, 120});
+    ASSERT_TRUE(label);
+    EXPECT_NEAR(label->center().x, 150, 2);
+}
+
+TEST(GridRects, LaysCellsOutRowByRow)
+{
+    EXPECT_TRUE(get_grid_rects({0, 0, 100, 100}, 0, 2).empty());
+    const std::vector<Rect> cells = get_grid_rects({10, 20, 216, 132}, 5, 2);
+    ASSERT_EQ(cells.size(), 5U);
+    EXPECT_EQ(cells[0], (Rect{10, 20, 100, 33}));
+    EXPECT_EQ(cells[1], (Rect{126, 20, 100, 33}));
+    EXPECT_EQ(cells[4], (Rect{10, 118, 100, 33}));
+    EXPECT_EQ(get_grid_rects({0, 0, 100, 100}, 2, 1, 30)[1], (Rect{0, 46, 100, 30}));
+}
+
+TEST(SelectionByRects, ClampsAndKeepsTheIndexForOtherKeys)
+{
+    const std::vector<Rect> four = get_grid_rects({0, 0, 400, 200}, 4, 2);
+    EXPECT_EQ(move_selection_by_rects(9, four, SDLK_a), 3);
+    EXPECT_EQ(move_selection_by_rects(9, four, SDLK_LEFT), 2);
+    EXPECT_EQ(move_selection_by_rects(0, four, SDLK_DOWN), 2);
+    EXPECT_EQ(move_selection_by_rects(0, four, SDLK_LEFT), 0);
+    EXPECT_EQ(move_selection_by_rects(0, {}, SDLK_LEFT), 0);
+}
+
+TEST(FocusOutline, EllipseRingLiesInsideTheGrownRectangle)
+{
+    const SurfacePtr screen = blank_screen(120, 80, PAPER);
+    draw_focus_outline(screen.get(), {20, 20, 80, 40}, INK, 6, 4, 20, true);
+    const auto ink = ink_box(screen.get(), INK, {0, 0, 120, 80});
+    ASSERT_TRUE(ink);
+    EXPECT_TRUE(inside(*ink, {14, 14, 92, 52}));
+    EXPECT_EQ(pixel_at(screen.get(), 14, 40), INK);
+    EXPECT_EQ(pixel_at(screen.get(), 60, 40), PAPER);
+    EXPECT_EQ(pixel_at(screen.get(), 14, 14), PAPER);
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "screens/senior_helpers.hpp"
+#include "screens/ui.hpp"
+#include "tests/pixels.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Renders the screens at the size this process runs at: 1440 x 900 by default,
+// 1100 x 740 once settings are loaded from the dummy driver's 1024 x 768 desktop.
+class Screens : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam()) {
+            load_settings();
+            ASSERT_EQ(SCREEN_WIDTH, 1100);
+            ASSERT_EQ(SCREEN_HEIGHT, 740);
+        }
+        ASSERT_EQ(TTF_WasInit() > 0 || TTF_Init() == 0, true);
+        screen = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+        ui = std::make_unique<UIRenderer>(screen.get(), texts);
+    }
+
+    // Where a text drawn with `font` and anchored at `at` must lie.
+    static Rect expected_rect(TTF_Font* font, const std::string& text, Anchor anchor, Point at)
+    {
+        return place_rect(text_width(font, text), TTF_FontHeight(font), anchor, at);
+    }
+
+    // The text is on screen where the anchor puts it: the pixels that the same
+    // text drawn alone at that place has in exactly its colour, the screen has
+    // too. Lines closer than their image height overlap a little (the top bar's
+    // 30-pixel step, the guide's 24), so a few may be covered by the next line.
+    void expect_text(TTF_Font* font, const std::string& text, Color color, Anchor anchor, Point at) const
+    {
+        const SurfacePtr alone = blank_screen(screen->w, screen->h);
+        const Rect image = draw_text(alone.get(), font, text, color, anchor, at);
+        EXPECT_EQ(image, expected_rect(font, text, anchor, at)) << text;
+        int ink = 0;
+        int missing = 0;
+        for (int y = std::max(0, image.y); y < std::min(screen->h, image.bottom()); ++y) {
+            for (int x = std::max(0, image.x); x < std::min(screen->w, image.right()); ++x) {
+                if (pixel_at(alone.get(), x, y) == color) {
+                    ++ink;
+                    missing += pixel_at(screen.get(), x, y) == color ? 0 : 1;
+                }
+            }
+        }
+        EXPECT_GT(ink, 0) << text;
+        EXPECT_LE(missing, ink / 50) << text << " is not at " << image.x << "," << image.y;
+    }
+
+    LanguageManager texts;
+    SurfacePtr screen;
+    std::unique_ptr<UIRenderer> ui;
+};
+
+TEST_P(Screens, MenuPutsItsFiveLinesInPlace)
+{
+    ui->draw_menu();
+    const int w = SCREEN_WIDTH;
+    const int h = SCREEN_HEIGHT;
+    expect_text(ui->large(), "조각말", COLORS.BLACK, Anchor::center, {w / 2, 120});
+    expect_text(ui->medium(), texts.get_subtitle().data(), COLORS.DARK_GRAY, Anchor::center, {w / 2, 190});
+    expect_text(ui->medium(), texts.get_text("press_space"), COLORS.BLACK, Anchor::center, {w / 2, h - 170});
+    expect_text(ui->small(), texts.get_text("controls"), COLORS.DARK_GRAY, Anchor::center, {w / 2, h - 120});
+    expect_text(ui->small(), texts.get_text("press_i"), COLORS.DARK_GRAY, Anchor::center, {w / 2, h - 85});
+}
+
+TEST_P(Screens, TopBarHasItsBoxAndThreeColumns)
+{
+    const int w = SCREEN_WIDTH;
+    ui->draw_top_bar({"단계 3", "문항 2 / 6"}, std::string("○ 자리에 들어갈 낱말을 골라 주세요."),
+                     UIRenderer::Lines{"점수 1"});
+    EXPECT_EQ(pixel_at(screen.get(), 20, 64), COLORS.PANEL_BORDER);
+    EXPECT_EQ(pixel_at(screen.get(), 21, 64), COLORS.PANEL_BORDER);
+    EXPECT_EQ(pixel_at(screen.get(), 22, 64), COLORS.WHITE);
+    EXPECT_EQ(pixel_at(screen.get(), 19, 64), COLORS.BACKGROUND);
+    EXPECT_EQ(pixel_at(screen.get(), w / 2, 16 + 95), COLORS.PANEL_BORDER);
+    EXPECT_EQ(pixel_at(screen.get(), w / 2, 16 + 96), COLORS.BACKGROUND);
+    expect_text(ui->small(), "단계 3", COLORS.BLACK, Anchor::topleft, {40, 30});
+    expect_text(ui->small(), "문항 2 / 6", COLORS.BLACK, Anchor::topleft, {40, 60});
+    expect_text(ui->medium(), "○ 자리에 들어갈 낱말을 골라 주세요.", COLORS.HEADER, Anchor::center, {w / 2, 54});
+    expect_text(ui->small(), "점수 1", COLORS.BLACK, Anchor::topright, {w - 40, 30});
+}
+
+TEST_P(Screens, TopBarLeavesOutEmptyParts)
+{
+    ui->draw_top_bar({"단계 1"}, std::string(), std::nullopt);
+    EXPECT_FALSE(ink_box(screen.get(), COLORS.HEADER, {0, 0, SCREEN_WIDTH, 120}));
+    EXPECT_FALSE(ink_box(screen.get(), COLORS.BLACK, {SCREEN_WIDTH / 2, 0, SCREEN_WIDTH / 2, 120}));
+}
+
+TEST_P(Screens, FeedbackBoxFramesItsText)
+{
+    const std::string text = texts.get_text("wrong");
+    ui->draw_feedback(text, COLORS.ERROR);
+    const Rect text_rect = expected_rect(ui->medium(), text, Anchor::center, {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 52});
+    const Rect box = text_rect.inflate(36, 20);
+    const int mid_y = box.center().y;
+    EXPECT_EQ(pixel_at(screen.get(), box.x - 1, mid_y), COLORS.BACKGROUND);
+    EXPECT_EQ(pixel_at(screen.get(), box.x, mid_y), COLORS.ERROR);
+    EXPECT_EQ(pixel_at(screen.get(), box.x + 2, mid_y), COLORS.ERROR);
+    EXPECT_EQ(pixel_at(screen.get(), box.x + 3, mid_y), COLORS.WHITE);
+    EXPECT_EQ(pixel_at(screen.get(), box.right() - 1, mid_y), COLORS.ERROR);
+    EXPECT_EQ(pixel_at(screen.get(), box.right(), mid_y), COLORS.BACKGROUND);
+    EXPECT_EQ(pixel_at(screen.get(), box.center().x, box.y - 1), COLORS.BACKGROUND);
+    EXPECT_EQ(pixel_at(screen.get(), box.center().x, box.y), COLORS.ERROR);
+    expect_text(ui->medium(), text, COLORS.ERROR, Anchor::center, {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 52});
+}
+
+Color veiled(Color under, int alpha)
+{
+    const auto blend = [alpha](int c) { return static_cast<Uint8>((255 * alpha + c * (255 - alpha)) / 255); };
+    return {blend(under.r), blend(under.g), blend(under.b)};
+}
+
+void expect_near_color(Color actual, Color expected)
+{
+    EXPECT_NEAR(actual.r, expected.r, 1);
+    EXPECT_NEAR(actual.g, expected.g, 1);
+    EXPECT_NEAR(actual.b, expected.b, 1);
+}
+
+TEST_P(Screens, LevelCompleteShowsHeadingSummaryAndPrompt)
+{
+    const int mid_x = SCREEN_WIDTH / 2;
+    const int mid_y = SCREEN_HEIGHT / 2;
+    ui->draw_level_complete({"이번 단계 점수 4 / 6"}, false);
+    expect_near_color(pixel_at(screen.get(), 3, 3), veiled(COLORS.BACKGROUND, 215));
+    expect_text(ui->large(), texts.get_text("complete"), COLORS.SUCCESS, Anchor::center, {mid_x, mid_y - 80});
+    expect_text(ui->medium(), "이번 단계 점수 4 / 6", COLORS.BLACK, Anchor::center, {mid_x, mid_y - 20});
+    expect_text(ui->small(), texts.get_text("next_level"), COLORS.DARK_GRAY, Anchor::center, {mid_x, mid_y + 110});
+}
+
+TEST_P(Screens, LevelCompleteOfTheLastLevelAsksForAPress)
+{
+    ui->draw_level_complete({}, true);
+    expect_text(ui->small(), texts.get_text("press_space"), COLORS.DARK_GRAY, Anchor::center,
+                {SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 + 110});
+    EXPECT_FALSE(ink_box(screen.get(), COLORS.BLACK, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT})) << "no summary lines";
+}
+
+TEST_P(Screens, GameCompleteShowsTheTotals)
+{
+    const int mid_x = SCREEN_WIDTH / 2;
+    const int mid_y = SCREEN_HEIGHT / 2;
+    ui->draw_game_complete({"전체 점수 100 / 120", "둘째 줄"});
+    expect_near_color(pixel_at(screen.get(), SCREEN_WIDTH - 3, SCREEN_HEIGHT - 3), veiled(COLORS.BACKGROUND, 225));
+    expect_text(ui->large(), texts.get_text("all_complete"), COLORS.SUCCESS, Anchor::center, {mid_x, mid_y - 70});
+    expect_text(ui->medium(), "전체 점수 100 / 120", COLORS.BLACK, Anchor::center, {mid_x, mid_y - 10});
+    expect_text(ui->medium(), "둘째 줄", COLORS.BLACK, Anchor::center, {mid_x, mid_y + 32});
+    expect_text(ui->small(), texts.get_text("menu"), COLORS.DARK_GRAY, Anchor::center, {mid_x, mid_y + 115});
+}
+
+TEST_P(Screens, GuideShowsItsLinesInTheBand)
+{
+    ui->draw_license(0);
+    expect_text(ui->large(), texts.get_text("license_title"), COLORS.BLACK, Anchor::center, {SCREEN_WIDTH / 2, 54});
+    expect_text(ui->small(), "조각말 안내", COLORS.BLACK, Anchor::topleft, {42, 110});
+    expect_text(ui->small(), "- 시간 제한이 없습니다.", COLORS.BLACK, Anchor::topleft, {42, 110 + 11 * 24});
+    expect_text(ui->small(), texts.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::center,
+                {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 26});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreenSizes, Screens, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "At1100x740" : "At1440x900"; });
+
+TEST(GuideLines, ScrollByWholeLinesWithinTheBand)
+{
+    using Shown = std::vector<std::pair<std::size_t, int>>;
+    Shown all;
+    for (std::size_t i = 0; i < 16; ++i) {
+        all.emplace_back(i, 110 + 24 * static_cast<int>(i));
+    }
+    EXPECT_EQ(license_line_positions(0, 900), all);
+    EXPECT_EQ(license_line_positions(0, 740), all) << "the whole text fits the smallest window";
+
+    const Shown one = license_line_positions(1, 900);
+    ASSERT_EQ(one.size(), 16U);
+    EXPECT_EQ(one[0], (std::pair<std::size_t, int>{0, 86}));
+    EXPECT_EQ(one[1], (std::pair<std::size_t, int>{1, 110}));
+
+    EXPECT_EQ(license_line_positions(16, 900), (Shown{{15, 86}}));
+    EXPECT_TRUE(license_line_positions(17, 900).empty());
+    EXPECT_TRUE(license_line_positions(2'000'000'000, 900).empty());
+    EXPECT_TRUE(license_line_positions(-1'000, 900).empty());
+    EXPECT_EQ(license_line_positions(-15, 900).size(), 16U);
+    EXPECT_EQ(license_line_positions(-16, 900).size(), 15U) << "line 16 drops below the band's 840";
+}
+
+TEST(Renderer, OperationsCanBeReplacedOnAnInstance)
+{
+    ASSERT_EQ(TTF_Init(), 0);
+    const SurfacePtr screen = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+    const LanguageManager texts;
+    UIRenderer ui(screen.get(), texts);
+    std::vector<std::string> calls;
+    ui.draw_menu = [&calls] { calls.emplace_back("menu"); };
+    ui.draw_feedback = [&calls](const std::string& text, Color) { calls.push_back("feedback " + text); };
+    ui.draw_menu();
+    ui.draw_feedback("맞았습니다.", COLORS.SUCCESS);
+    EXPECT_EQ(calls, (std::vector<std::string>{"menu", "feedback 맞았습니다."}));
+    EXPECT_FALSE(ink_box(screen.get(), COLORS.BLACK, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}));
+    ui.draw_license(0); // the others still draw
+    EXPECT_TRUE(ink_box(screen.get(), COLORS.BLACK, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}));
+}
+
+} // namespace
