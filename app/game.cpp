@@ -1,3 +1,5 @@
 #include "app/game.hpp"
 
-Game::Game() : ChoiceGame(class_settings_of<Game>()) {}
+#include <utility>
+
+Game::Game(EngineParts parts) : ChoiceGame(class_settings_of<Game>(), std::move(parts)) {}

@@ -10,5 +10,6 @@ public:
     static constexpr std::string_view SESSION_NAME = "orvanta_61_word_completion";
     static constexpr int OPTION_COLUMNS = 2;
 
-    Game();
+    // `parts` is for tests and tools: a seeded level provider, a logger with a pinned clock.
+    explicit Game(EngineParts parts = {});
 };

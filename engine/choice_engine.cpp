@@ -1,8 +1,14 @@
 #include "engine/choice_engine.hpp"
 
-#include "app/build_flags.hpp"
 #include "app/platform_utils.hpp"
+#include "content/levels.hpp"
+#include "engine/board_layout.hpp"
+#include "engine/icons.hpp"
+#include "screens/keyboard_nav.hpp"
+#include "screens/senior_helpers.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <string>
 
@@ -12,15 +18,22 @@ constexpr Uint32 MEDIA_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_TIMER;
 
 void start_media_layer()
 {
+    // A touch must arrive once, as a touch, not also as a synthetic mouse press:
+    // on the menu a doubled tap would start the game and answer the first question.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (IS_WEB_PLATFORM) {
+        // Keys typed into the host page's buttons and dialogs stay theirs.
+        SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    }
     // SDL counts its subsystems, so this has no effect once the settings started them.
     if (SDL_Init(MEDIA_SUBSYSTEMS) != 0) {
         throw std::runtime_error(SDL_GetError());
     }
 }
 
-WindowPtr open_window(std::string_view caption)
+WindowPtr open_window(std::string_view caption, bool resizable)
 {
-    const Uint32 flags = IS_WEB_PLATFORM ? 0U : static_cast<Uint32>(SDL_WINDOW_RESIZABLE);
+    const Uint32 flags = resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0U;
     const std::string title(caption);
     WindowPtr window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
                                       SCREEN_HEIGHT, flags));
@@ -36,19 +49,49 @@ Uint32 map_color(const SDL_Surface* surface, Color color)
     return SDL_MapRGB(surface->format, color.r, color.g, color.b);
 }
 
+std::string numbered(const std::string& label, int number)
+{
+    return label + " " + std::to_string(number);
+}
+
+int line_count(const std::string& text)
+{
+    return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+void blit_at(SDL_Surface* screen, SDL_Surface* image, const Rect& where)
+{
+    if (screen && image) {
+        SDL_Rect target{where.x, where.y, where.w, where.h};
+        SDL_BlitSurface(image, nullptr, screen, &target);
+    }
+}
+
 } // namespace
 
 ChoiceGame::ChoiceGame() : ChoiceGame(class_settings_of<ChoiceGame>()) {}
 
-ChoiceGame::ChoiceGame(const GameClassSettings& variant_settings) : settings(variant_settings)
+ChoiceGame::ChoiceGame(const GameClassSettings& variant_settings, EngineParts parts)
+    : settings(variant_settings), browser_build(parts.browser_build),
+      session_logger(parts.session_logger ? std::move(*parts.session_logger)
+                                          : SessionLogger(std::string(variant_settings.SESSION_NAME)))
 {
-    setup_display_environment();
+    if (!IS_WEB_PLATFORM) {
+        setup_display_environment();
+    }
     start_media_layer();
-    window = open_window(settings.CAPTION);
+    window = open_window(settings.CAPTION, !IS_WEB_PLATFORM);
     refresh_screen();
+    level_manager = parts.level_provider ? std::move(parts.level_provider) : std::make_unique<LevelManager>();
+    ui_renderer = std::make_unique<UIRenderer>(screen, language_manager);
 }
 
 ChoiceGame::~ChoiceGame() = default;
+
+int ChoiceGame::feedback_frames() const
+{
+    return browser_build ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
+}
 
 void ChoiceGame::refresh_screen()
 {
@@ -56,7 +99,13 @@ void ChoiceGame::refresh_screen()
     if (!screen) {
         throw std::runtime_error(SDL_GetError());
     }
+    if (ui_renderer) {
+        ui_renderer->set_screen(screen);
+    }
 }
+
+// ---------------------------------------------------------------------------
+// Frame loop
 
 void ChoiceGame::run()
 {
@@ -73,6 +122,8 @@ void ChoiceGame::run()
 void ChoiceGame::shut_down_media_layer()
 {
     // Everything the game holds of SDL goes first, so nothing is released twice.
+    _font_cache.clear();
+    ui_renderer.reset();
     window.reset();
     screen = nullptr;
     while (TTF_WasInit() > 0) {
@@ -85,16 +136,106 @@ bool ChoiceGame::handle_events()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_QUIT) {
+        switch (event.type) {
+        case SDL_QUIT:
             _finish_session("stopped");
             // The rest of this batch is dropped unhandled.
             return false;
+        case SDL_KEYDOWN:
+            // A held key acts once.
+            if (event.key.repeat == 0) {
+                handle_key(event.key.keysym.sym);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touch also arrives as a synthetic mouse press; take it once, as a touch.
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                if (const auto pos = get_touch_pos(event, screen)) {
+                    _pointer_pressed(*pos);
+                }
+            }
+            break;
+        case SDL_FINGERDOWN:
+            if (const auto pos = get_touch_pos(event, screen)) {
+                _pointer_pressed(*pos);
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            handle_wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+            break;
+        default:
+            break;
         }
     }
     return true;
 }
 
-void ChoiceGame::update() {}
+void ChoiceGame::handle_key(SDL_Keycode key)
+{
+    const bool answering = state == GameState::PLAYING && !study_phase && !level_study_active();
+    switch (key) {
+    case SDLK_i:
+        if (state == GameState::MENU) {
+            state = GameState::LICENSE;
+        }
+        break;
+    case SDLK_ESCAPE:
+        if (state == GameState::LICENSE) {
+            state = GameState::MENU;
+        } else if (state == GameState::PLAYING || state == GameState::FEEDBACK) {
+            _finish_session("stopped");
+            feedback_timer = 0;
+            feedback_text.clear();
+            state = GameState::MENU;
+        }
+        break;
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+    case SDLK_UP:
+    case SDLK_DOWN:
+        if (answering) {
+            keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key);
+        }
+        break;
+    case SDLK_SPACE:
+    case SDLK_RETURN:
+        if (state == GameState::MENU) {
+            _start_new_game();
+        } else if (state == GameState::PLAYING && level_study_active()) {
+            _advance_study();
+        } else if (state == GameState::PLAYING && study_phase) {
+            study_phase = false;
+        } else if (answering) {
+            _handle_choice(keyboard_focus_index);
+        } else if (state == GameState::LEVEL_COMPLETE) {
+            _go_next_level();
+        } else if (state == GameState::GAME_COMPLETE) {
+            state = GameState::MENU;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ChoiceGame::handle_wheel(int y)
+{
+    if (state == GameState::LICENSE) {
+        // 64-bit, so no amount of turning can wrap the offset round.
+        const long long offset = static_cast<long long>(license_scroll_offset) - y;
+        license_scroll_offset = static_cast<int>(std::clamp(offset, 0LL, static_cast<long long>(INT_MAX)));
+    }
+}
+
+void ChoiceGame::update()
+{
+    if (feedback_timer > 0) {
+        --feedback_timer;
+        if (feedback_timer == 0 && state == GameState::FEEDBACK) {
+            _advance_after_feedback();
+        }
+    }
+}
 
 void ChoiceGame::draw()
 {
@@ -102,16 +243,377 @@ void ChoiceGame::draw()
         return;
     }
     refresh_screen();
+    _reset_web_content_blocks();
     // The layout keeps the size fixed at start-up; a larger window shows background
     // to the right and below, anchored at the top-left corner.
     SDL_FillRect(screen, nullptr, map_color(screen, COLORS.BACKGROUND));
+    switch (state) {
+    case GameState::MENU:
+        ui_renderer->draw_menu();
+        break;
+    case GameState::PLAYING:
+    case GameState::FEEDBACK:
+        _draw_gameplay();
+        if (feedback_timer > 0) {
+            ui_renderer->draw_feedback(feedback_text, feedback_color);
+        }
+        break;
+    case GameState::LEVEL_COMPLETE:
+        ui_renderer->draw_level_complete(summary_lines, false);
+        break;
+    case GameState::GAME_COMPLETE:
+        ui_renderer->draw_game_complete(
+            {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)});
+        break;
+    case GameState::LICENSE:
+        ui_renderer->draw_license(license_scroll_offset);
+        break;
+    }
     SDL_UpdateWindowSurface(window.get());
 }
 
-void ChoiceGame::_finish_session(std::string_view /*status*/)
+// ---------------------------------------------------------------------------
+// Game flow
+
+bool ChoiceGame::level_study_active() const
+{
+    return !study_screens.empty() && study_index < static_cast<int>(study_screens.size());
+}
+
+void ChoiceGame::_ensure_session_started()
 {
     if (!session_active) {
+        session_logger.start(language_manager.get_current_language());
+        session_active = true;
+    }
+}
+
+void ChoiceGame::_finish_session(std::string_view status)
+{
+    if (session_active) {
+        session_active = false;
+        session_logger.finish(status);
+    }
+}
+
+void ChoiceGame::start_level(int level_index)
+{
+    _ensure_session_started();
+    level_manager->start_level(level_index);
+    study_screens = level_manager->study_screens();
+    study_index = 0;
+    _prepare_trial();
+}
+
+void ChoiceGame::_prepare_trial()
+{
+    const Trial* trial = level_manager->get_current_trial();
+    _layout(trial ? static_cast<int>(trial->options.size()) : 0);
+    keyboard_focus_index = 0;
+    study_phase = trial && !trial->study_text.empty();
+    state = GameState::PLAYING;
+}
+
+void ChoiceGame::_start_new_game()
+{
+    total_score = 0;
+    total_trials = 0;
+    start_level(0);
+}
+
+void ChoiceGame::_go_next_level()
+{
+    level_manager->next_level();
+    start_level(level_manager->current_level());
+}
+
+void ChoiceGame::_advance_study()
+{
+    ++study_index;
+}
+
+void ChoiceGame::_set_feedback(std::string_view message_key, Color color)
+{
+    feedback_text = language_manager.get_text(message_key);
+    feedback_color = color;
+    feedback_timer = feedback_frames();
+}
+
+void ChoiceGame::_handle_choice(int option_index)
+{
+    if (state != GameState::PLAYING || study_phase || level_study_active()) {
         return;
     }
-    session_active = false;
+    if (option_index < 0 || option_index >= static_cast<int>(option_rects.size())) {
+        return;
+    }
+    const bool correct = level_manager->check_answer(option_index);
+    ++total_trials;
+    if (correct) {
+        ++total_score;
+        session_logger.increment("correct_actions");
+        _set_feedback("correct", COLORS.SUCCESS);
+    } else {
+        session_logger.increment("wrong_actions");
+        _set_feedback("wrong", COLORS.ERROR);
+    }
+    session_logger.set_metric("score", total_score);
+    state = GameState::FEEDBACK;
+}
+
+void ChoiceGame::_advance_after_feedback()
+{
+    if (level_manager->next_trial()) {
+        _prepare_trial();
+        return;
+    }
+    const LevelInfo info = level_manager->get_level_info();
+    summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " + std::to_string(info.total_questions)};
+    if (level_manager->is_last_level()) {
+        state = GameState::GAME_COMPLETE;
+        _finish_session("completed");
+    } else {
+        state = GameState::LEVEL_COMPLETE;
+    }
+}
+
+void ChoiceGame::_pointer_pressed(Point pointer_pos)
+{
+    switch (state) {
+    case GameState::MENU:
+        _start_new_game();
+        break;
+    case GameState::PLAYING:
+        if (level_study_active()) {
+            _advance_study();
+        } else if (study_phase) {
+            study_phase = false;
+        } else {
+            for (std::size_t i = 0; i < option_rects.size(); ++i) {
+                if (option_rects[i].contains(pointer_pos)) {
+                    _handle_choice(static_cast<int>(i));
+                    break;
+                }
+            }
+        }
+        break;
+    case GameState::LEVEL_COMPLETE:
+        _go_next_level();
+        break;
+    case GameState::GAME_COMPLETE:
+    case GameState::LICENSE:
+        state = GameState::MENU;
+        break;
+    case GameState::FEEDBACK:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Play screen
+
+void ChoiceGame::_layout(int option_count)
+{
+    const Trial* trial = level_manager->current_trial();
+    const int prompt_lines = trial && !trial->prompt.empty() ? line_count(trial->prompt) : 1;
+    BoardLayout layout =
+        compute_board_layout(SCREEN_WIDTH, SCREEN_HEIGHT, option_count, settings.OPTION_COLUMNS, prompt_lines);
+    board_rect = layout.board_rect;
+    prompt_rect = layout.prompt_rect;
+    option_rects = std::move(layout.option_rects);
+}
+
+TTF_Font* ChoiceGame::_sized_font(int size)
+{
+    auto& font = _font_cache[size];
+    if (!font) {
+        font = load_ui_font(size);
+    }
+    return font.get();
+}
+
+void ChoiceGame::_reset_web_content_blocks()
+{
+    _web_content_blocks.clear();
+}
+
+void ChoiceGame::_add_web_content_block(const Rect& rect, std::string_view text, const BlockStyle& style)
+{
+    if (browser_build && !text.empty()) {
+        _web_content_blocks.push_back(make_content_block(rect, text, style));
+    }
+}
+
+std::vector<ContentBlock> ChoiceGame::_build_web_content_blocks() const
+{
+    return _web_content_blocks;
+}
+
+void ChoiceGame::_draw_center_text(const Rect& rect, const std::string& text, TTF_Font* font, int font_size, int weight)
+{
+    if (browser_build) {
+        _add_web_content_block(rect, text, {font_size, weight, COLORS.BLACK, 16, 10, 1.25});
+        return;
+    }
+    draw_wrapped_text(screen, text, font, COLORS.BLACK, rect);
+}
+
+int ChoiceGame::_fitted_size(const Rect& rect, const std::string& text)
+{
+    return fitted_text_size(
+        rect.h, FONT_SIZE_MEDIUM, FONT_SIZE_SMALL,
+        [&](int size) { return static_cast<int>(wrap_text(text, _sized_font(size), rect.w).size()); },
+        [&](int size) {
+            TTF_Font* font = _sized_font(size);
+            return font ? TTF_FontLineSkip(font) : size;
+        });
+}
+
+void ChoiceGame::_draw_fitted_text(const Rect& rect, const std::string& text)
+{
+    const int size = _fitted_size(rect, text);
+    _draw_center_text(rect, text, _sized_font(size), size, 800);
+}
+
+void ChoiceGame::_draw_image_row(const Rect& board, const std::vector<std::string>& images)
+{
+    const int count = std::max(1, static_cast<int>(images.size()));
+    const int width_each = static_cast<int>(static_cast<double>(board.w - 40 - 12 * (count - 1)) / count);
+    const int size = std::max(48, std::min(board.h - 32, width_each));
+    std::vector<SDL_Surface*> pictures;
+    for (const std::string& name : images) {
+        if (SDL_Surface* picture = load_icon(name, size)) {
+            pictures.push_back(picture);
+        }
+    }
+    if (pictures.empty()) {
+        return;
+    }
+    int total = 12 * (static_cast<int>(pictures.size()) - 1);
+    for (const SDL_Surface* picture : pictures) {
+        total += picture->w;
+    }
+    int left = board.center().x - total / 2;
+    for (SDL_Surface* picture : pictures) {
+        blit_at(screen, picture, place_rect(picture->w, picture->h, Anchor::midleft, {left, board.center().y}));
+        left += picture->w + 12;
+    }
+}
+
+void ChoiceGame::_draw_study_panel(const Trial& trial)
+{
+    const Rect board = board_rect.value_or(Rect{});
+    const Rect panel{board.x, board.bottom() + 26, board.w, static_cast<int>(FONT_SIZE_MEDIUM * 2.2)};
+    draw_panel(screen, panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18);
+    _draw_center_text(panel, trial.study_text, ui_renderer->medium(), FONT_SIZE_MEDIUM);
+    const Rect hint{board.x, panel.bottom() + 18, board.w, static_cast<int>(FONT_SIZE_SMALL * 1.8)};
+    _draw_center_text(hint, language_manager.get_text("study_continue"), ui_renderer->small(), FONT_SIZE_SMALL, 700);
+}
+
+void ChoiceGame::_draw_study_screen()
+{
+    const StudyScreen& record = study_screens.at(static_cast<std::size_t>(study_index));
+    const int text_line = static_cast<int>(FONT_SIZE_MEDIUM * 1.6);
+    const int small_line = static_cast<int>(FONT_SIZE_SMALL * 1.8);
+    const LevelInfo info = level_manager->get_level_info();
+
+    ui_renderer->draw_top_bar(
+        {numbered(language_manager.get_text("level"), info.level)}, language_manager.get_text("study_now"),
+        UIRenderer::Lines{std::to_string(study_index + 1) + " / " + std::to_string(study_screens.size())});
+
+    const Rect layout_board = board_rect.value_or(
+        compute_board_layout(SCREEN_WIDTH, SCREEN_HEIGHT, 0, settings.OPTION_COLUMNS, 1).board_rect);
+    const Rect board{layout_board.x, layout_board.y, layout_board.w, SCREEN_HEIGHT - layout_board.y - 110};
+    draw_panel(screen, board, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
+
+    SDL_Surface* picture = record.image.empty() ? nullptr : load_icon(record.image, 260);
+    int used = 52;
+    used += record.title.empty() ? 0 : text_line;
+    used += picture ? picture->h + 14 : 0;
+    const int room = board.h - used;
+
+    int line_size = FONT_SIZE_MEDIUM;
+    int line_step = text_line + 4;
+    const int lines = static_cast<int>(record.lines.size());
+    if (lines > 0 && line_step * lines > room) {
+        line_step = std::max(static_cast<int>(FONT_SIZE_SMALL * 1.25), room / lines);
+        line_size = std::max(FONT_SIZE_SMALL, static_cast<int>(line_step / 1.5));
+    }
+    // The study screens are rare, so their line font is loaded on the spot.
+    const FontPtr line_font = lines > 0 ? load_ui_font(line_size) : nullptr;
+
+    int y = board.y + 26;
+    if (!record.title.empty()) {
+        const Rect title{board.x + 24, y, board.w - 48, text_line};
+        _draw_center_text(title, record.title, ui_renderer->medium(), FONT_SIZE_MEDIUM);
+        y = title.bottom() + 10;
+    }
+    if (picture) {
+        const Rect placed = place_rect(picture->w, picture->h, Anchor::midtop, {board.center().x, y});
+        blit_at(screen, picture, placed);
+        y = placed.bottom() + 14;
+    }
+    for (const std::string& line : record.lines) {
+        _draw_center_text({board.x + 30, y, board.w - 60, line_step}, line, line_font.get(), line_size);
+        y += line_step;
+    }
+    const Rect hint{board.x, board.bottom() + 16, board.w, small_line};
+    _draw_center_text(hint, language_manager.get_text("study_continue"), ui_renderer->small(), FONT_SIZE_SMALL, 700);
+}
+
+void ChoiceGame::_draw_gameplay()
+{
+    if (level_study_active()) {
+        _draw_study_screen();
+        return;
+    }
+    const Trial* trial = level_manager->get_current_trial();
+    if (!trial || !board_rect || !prompt_rect) {
+        return;
+    }
+    const LevelInfo info = level_manager->get_level_info();
+    ui_renderer->draw_top_bar(
+        {numbered(language_manager.get_text("level"), info.level),
+         numbered(language_manager.get_text("question"), info.question) + " / " + std::to_string(info.total_questions)},
+        language_manager.get_text(study_phase ? "study_now" : "pick_answer"),
+        UIRenderer::Lines{numbered(language_manager.get_text("score"), info.score)});
+
+    draw_panel(screen, *board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
+    if (!trial->images.empty()) {
+        _draw_image_row(*board_rect, trial->images);
+    } else if (!trial->image.empty()) {
+        if (SDL_Surface* picture = load_icon(trial->image, std::min(300, board_rect->h - 24))) {
+            blit_at(screen, picture, place_rect(picture->w, picture->h, Anchor::center, board_rect->center()));
+        } else if (!browser_build) {
+            draw_wrapped_text(screen, trial->prompt, ui_renderer->medium(), COLORS.BLACK, *prompt_rect);
+        }
+    } else {
+        _draw_fitted_text(*prompt_rect, trial->prompt);
+    }
+
+    if (study_phase) {
+        _draw_study_panel(*trial);
+        return;
+    }
+
+    for (std::size_t i = 0; i < option_rects.size(); ++i) {
+        const Rect& rect = option_rects[i];
+        if (!trial->option_images.empty()) {
+            draw_panel(screen, rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3);
+            const std::string& name = i < trial->option_images.size() ? trial->option_images[i] : std::string();
+            if (SDL_Surface* picture = name.empty() ? nullptr : load_icon(name, std::min(rect.w, rect.h) - 16)) {
+                blit_at(screen, picture, place_rect(picture->w, picture->h, Anchor::center, rect.center()));
+            }
+            continue;
+        }
+        const std::string& option = i < trial->options.size() ? trial->options[i] : std::string();
+        draw_button(screen, rect, browser_build ? std::string_view() : std::string_view(option), ui_renderer->medium(),
+                    COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+        _add_web_content_block(rect, option, {FONT_SIZE_MEDIUM, 800, COLORS.BLACK, 14, 8, 1.15});
+    }
+    if (!option_rects.empty()) {
+        const auto focus =
+            static_cast<std::size_t>(std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1));
+        draw_rect_focus(screen, option_rects[focus], COLORS.ACCENT);
+    }
 }

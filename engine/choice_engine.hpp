@@ -1,12 +1,24 @@
 #pragma once
 
+#include "app/build_flags.hpp"
 #include "app/constants.hpp"
 #include "app/frame_clock.hpp"
+#include "app/geometry.hpp"
 #include "app/sdl_handles.hpp"
+#include "engine/content_blocks.hpp"
+#include "engine/level_provider.hpp"
+#include "log/shared_session_logger.hpp"
+#include "screens/language.hpp"
+#include "screens/ui.hpp"
 
 #include <SDL.h>
 
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // The class-level settings that a game variant replaces. Construction already
 // needs the caption and the session name, so a variant passes its own values in.
@@ -21,7 +33,18 @@ template <class Variant> [[nodiscard]] constexpr GameClassSettings class_setting
     return {Variant::CAPTION, Variant::SESSION_NAME, Variant::OPTION_COLUMNS};
 }
 
-// The generic question-and-options game: window, frame loop and state machine.
+// What the engine is built with. Everything left empty gets the game's own:
+// a LevelManager, a SessionLogger for the variant's session name, and the
+// behaviour of the build this is (tests ask for the browser's on the desktop).
+struct EngineParts {
+    std::unique_ptr<LevelProvider> level_provider;
+    std::optional<SessionLogger> session_logger;
+    bool browser_build = IS_WEB_PLATFORM;
+};
+
+// The generic question-and-options game: window, frame loop, state machine,
+// play-screen layout and drawing. It knows the questions only through the
+// level provider.
 class ChoiceGame {
 public:
     static constexpr std::string_view CAPTION = "인지 훈련";
@@ -29,6 +52,7 @@ public:
     static constexpr int OPTION_COLUMNS = 2;
 
     ChoiceGame();
+    explicit ChoiceGame(const GameClassSettings& variant_settings, EngineParts parts = {});
     virtual ~ChoiceGame();
     ChoiceGame(const ChoiceGame&) = delete;
     ChoiceGame& operator=(const ChoiceGame&) = delete;
@@ -37,36 +61,85 @@ public:
 
     // The desktop frame loop; returns once the window has been closed.
     void run();
-
-    // Handles every pending event; false once the window has been asked to close.
+    // Handles every pending event in arrival order; false once the window has been asked to close.
     bool handle_events();
+    // Counts the feedback down and moves on when it runs out.
     void update();
     // Draws and presents the whole frame.
     void draw();
-
     // Releases the window and shuts SDL down; the game draws nothing afterwards.
     void shut_down_media_layer();
 
-    // Finishes the open play session, if there is one; safe to call on every exit path.
+    // Game flow.
+    void start_level(int level_index);
     void _finish_session(std::string_view status);
+    void _ensure_session_started();
+    void _prepare_trial();
+    void _set_feedback(std::string_view message_key, Color color);
+    void _handle_choice(int option_index);
+    void _advance_after_feedback();
+    void _start_new_game();
+    void _go_next_level();
+    void _pointer_pressed(Point pointer_pos);
+    void _advance_study();
+    [[nodiscard]] bool level_study_active() const;
+
+    // Play screen.
+    void _layout(int option_count);
+    void _draw_gameplay();
+    void _draw_study_screen();
+    void _draw_study_panel(const Trial& trial);
+    void _draw_image_row(const Rect& board, const std::vector<std::string>& images);
+    void _draw_fitted_text(const Rect& rect, const std::string& text);
+    void _draw_center_text(const Rect& rect, const std::string& text, TTF_Font* font, int font_size, int weight = 800);
+    [[nodiscard]] TTF_Font* _sized_font(int size);
+    void _reset_web_content_blocks();
+    void _add_web_content_block(const Rect& rect, std::string_view text, const BlockStyle& style);
+    [[nodiscard]] std::vector<ContentBlock> _build_web_content_blocks() const;
+    // The question text's size for `rect`, searched with the canvas fonts.
+    [[nodiscard]] int _fitted_size(const Rect& rect, const std::string& text);
 
     [[nodiscard]] const GameClassSettings& class_settings() const { return settings; }
     [[nodiscard]] SDL_Window* sdl_window() const { return window.get(); }
-
-protected:
-    explicit ChoiceGame(const GameClassSettings& variant_settings);
+    [[nodiscard]] bool is_browser_build() const { return browser_build; }
+    [[nodiscard]] int feedback_frames() const;
 
 private:
     // The window surface is replaced when the user resizes the window.
     void refresh_screen();
+    void handle_key(SDL_Keycode key);
+    void handle_wheel(int y);
 
     GameClassSettings settings;
+    bool browser_build;
     WindowPtr window;
 
 public:
     SDL_Surface* screen = nullptr; // owned by the window
     FrameClock clock;
+    LanguageManager language_manager;
+    std::unique_ptr<LevelProvider> level_manager;
+    std::unique_ptr<UIRenderer> ui_renderer;
 
     GameState state = GameState::MENU;
+    int feedback_timer = 0;
+    std::string feedback_text;
+    Color feedback_color = COLORS.SUCCESS;
+    std::vector<Rect> option_rects;
+    int keyboard_focus_index = 0;
+    std::map<int, FontPtr> _font_cache;
+    std::vector<std::string> summary_lines;
+    int license_scroll_offset = 0;
+    int total_score = 0;
+    int total_trials = 0;
+    bool study_phase = false;
+    std::vector<StudyScreen> study_screens;
+    int study_index = 0;
+    SessionLogger session_logger;
     bool session_active = false;
+    std::vector<ContentBlock> _web_content_blocks;
+
+    // Set by _layout when the first question is laid out.
+    std::optional<Rect> board_rect;
+    std::optional<Rect> prompt_rect;
 };

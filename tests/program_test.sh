@@ -3,6 +3,7 @@
 # (SIGTERM arrives as one), when no window can be opened, and a captioned X window.
 set -u
 program=$1
+log_file="$(dirname "$program")/session_logs/orvanta_61_word_completion_sessions.csv"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
 failures=0
@@ -47,7 +48,10 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     if [ -z "$display" ]; then
         fail "Xvfb did not start"
     else
-        DISPLAY=":$display" SDL_VIDEODRIVER=x11 "$program" >"$scratch/x11.out" 2>&1 &
+        # Leak checking stays with the headless runs: under X11 the display libraries'
+        # own allocations come without usable stacks and cannot be told apart.
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" DISPLAY=":$display" SDL_VIDEODRIVER=x11 \
+            "$program" >"$scratch/x11.out" 2>&1 &
         pid=$!
         found=""
         for _ in $(seq 1 50); do
@@ -61,11 +65,28 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
             [ "$caption" = "조각말" ] || fail "window caption: $caption"
             geometry=$(DISPLAY=":$display" xdotool getwindowgeometry "$found" | grep Geometry)
             echo "$geometry" | grep -q "1440x900" || fail "window geometry on a 1920x1080 display: $geometry"
+            # Play a little as a person would: Space on the menu, a click on the
+            # first option (at 160..708 x 536..662 in the window), then close.
+            rows_before=$(cat "$log_file" 2>/dev/null | wc -l)
+            DISPLAY=":$display" xdotool mousemove --window "$found" 400 600
+            sleep 0.3
+            DISPLAY=":$display" xdotool key space
+            sleep 0.5
+            DISPLAY=":$display" xdotool click 1
+            sleep 0.5
         fi
         kill -TERM "$pid"
         wait "$pid"
         status=$?
         [ "$status" -eq 0 ] || fail "x11: exit code $status"
+        if [ -n "$found" ]; then
+            rows_after=$(wc -l <"$log_file")
+            expected=$((rows_before == 0 ? 2 : rows_before + 1))
+            [ "$rows_after" -eq "$expected" ] || fail "x11: log has $rows_after rows, expected $expected"
+            last=$(tail -n 1 "$log_file")
+            printf '%s\n' "$last" | grep -qE '^orvanta_61_word_completion,stopped,.*,ko,0,(1,0,0,0,1|0,1,0,0,0).$' ||
+                fail "x11: the session row is not one stopped answer: $last"
+        fi
     fi
 else
     echo "note: Xvfb or xdotool missing, the X window check was skipped"

@@ -8,7 +8,7 @@
 // Allocations that system libraries keep until exit by design.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig\nleak:libdbus\nleak:libX11\nleak:libSDL2\nleak:libubsan\n";
+    return "leak:libfontconfig\nleak:libdbus\nleak:libX11\nleak:libSDL2\n";
 }
 
 int main(int argc, char** argv)

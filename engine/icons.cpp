@@ -1,0 +1,66 @@
+#include "engine/icons.hpp"
+
+#include "app/platform_utils.hpp"
+#include "app/sdl_handles.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace {
+
+// The module-wide picture cache, by (file name, maximum size); an empty pointer
+// remembers a failure. Entries are never removed.
+std::map<std::pair<std::string, int>, SurfacePtr>& image_cache()
+{
+    static std::map<std::pair<std::string, int>, SurfacePtr> cache;
+    return cache;
+}
+
+SurfacePtr load_with_alpha(const std::string& file_name)
+{
+    const std::string path = get_resource_path(std::filesystem::path("assets") / "icons" / file_name).string();
+    const SurfacePtr loaded(IMG_Load(path.c_str()));
+    if (!loaded || loaded->w <= 0 || loaded->h <= 0) {
+        return nullptr;
+    }
+    return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+} // namespace
+
+SDL_Surface* scale_down_smoothly(SDL_Surface* image, int w, int h)
+{
+    SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!scaled || SDL_SoftStretchLinear(image, nullptr, scaled.get(), nullptr) != 0) {
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(scaled.get(), SDL_BLENDMODE_BLEND);
+    return scaled.release();
+}
+
+SDL_Surface* load_icon(const std::string& file_name, int max_size)
+{
+    auto& cache = image_cache();
+    const auto key = std::make_pair(file_name, max_size);
+    if (const auto found = cache.find(key); found != cache.end()) {
+        return found->second.get();
+    }
+    SurfacePtr image = load_with_alpha(file_name);
+    if (image) {
+        const double scale =
+            std::min({static_cast<double>(max_size) / image->w, static_cast<double>(max_size) / image->h, 1.0});
+        if (scale < 1.0) {
+            const int w = std::max(1, static_cast<int>(image->w * scale));
+            const int h = std::max(1, static_cast<int>(image->h * scale));
+            image = SurfacePtr(scale_down_smoothly(image.get(), w, h));
+        } else {
+            SDL_SetSurfaceBlendMode(image.get(), SDL_BLENDMODE_BLEND);
+        }
+    }
+    SDL_Surface* result = image.get();
+    cache.emplace(key, std::move(image));
+    return result;
+}

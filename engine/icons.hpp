@@ -1,0 +1,14 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+// A picture from assets/icons/, shrunk smoothly to fit max_size x max_size
+// (never enlarged). Every result is kept for the whole run, failures included,
+// so a broken file is tried once per size. Null when the file will not load.
+// The image belongs to the cache: callers must not free it.
+[[nodiscard]] SDL_Surface* load_icon(const std::string& file_name, int max_size);
+
+// The filtered down-scaling that load_icon uses, to w x h (32-bit ARGB result).
+[[nodiscard]] SDL_Surface* scale_down_smoothly(SDL_Surface* image, int w, int h);

@@ -1,0 +1,437 @@
+#include "app/game.hpp"
+#include "content/levels.hpp"
+#include "engine/board_layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+namespace {
+
+const std::string HEADER = "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
+                           "correct_actions,wrong_actions,hints_used,restarts,score\r\n";
+
+// A real Game on the dummy video driver, driven through SDL's event queue, with
+// seeded levels and a wall clock that moves 1605 seconds per reading.
+class Play : public ::testing::Test {
+protected:
+    void SetUp() override { start(false); }
+    void TearDown() override
+    {
+        game.reset();
+        fs::remove_all(logs);
+    }
+
+    void start(bool browser)
+    {
+        logs = fs::temp_directory_path() / ("jogakmal-flow-" + std::to_string(getpid()));
+        fs::remove_all(logs);
+        EngineParts parts;
+        parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(61));
+        parts.session_logger.emplace("orvanta_61_word_completion", logs, [this] {
+            return local_days(year{2025} / 3 / 14) + hours(9) + minutes(5) + seconds(2) +
+                   clock_readings++ * seconds(1605);
+        });
+        parts.browser_build = browser;
+        game = std::make_unique<Game>(std::move(parts));
+    }
+
+    // One pass of the frame loop (drawing only when asked: it is the slow part).
+    bool pass(bool draw = false)
+    {
+        const bool running = game->handle_events();
+        game->update();
+        if (draw) {
+            game->draw();
+        }
+        return running;
+    }
+
+    static void push(const SDL_Event& event) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&event)), 1); }
+
+    static void key(SDL_Keycode code)
+    {
+        SDL_Event down{};
+        down.type = SDL_KEYDOWN;
+        down.key.keysym.sym = code;
+        push(down);
+        SDL_Event up = down;
+        up.type = SDL_KEYUP;
+        push(up);
+    }
+
+    static void click(Point at, Uint32 which = 0)
+    {
+        SDL_Event down{};
+        down.type = SDL_MOUSEBUTTONDOWN;
+        down.button.button = SDL_BUTTON_LEFT;
+        down.button.which = which;
+        down.button.x = at.x;
+        down.button.y = at.y;
+        push(down);
+        SDL_Event up = down;
+        up.type = SDL_MOUSEBUTTONUP;
+        push(up);
+    }
+
+    void touch(Point at) const
+    {
+        SDL_Event down{};
+        down.type = SDL_FINGERDOWN;
+        down.tfinger.x = static_cast<float>(at.x + 0.5) / static_cast<float>(game->screen->w);
+        down.tfinger.y = static_cast<float>(at.y + 0.5) / static_cast<float>(game->screen->h);
+        push(down);
+    }
+
+    static void wheel(int y)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = y;
+        push(event);
+    }
+
+    static void close_window()
+    {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        push(event);
+    }
+
+    [[nodiscard]] int correct_index() const { return game->level_manager->get_current_trial()->correct_index; }
+    [[nodiscard]] Point option_centre(int index) const
+    {
+        return game->option_rects.at(static_cast<std::size_t>(index)).center();
+    }
+
+    // Answers the current question by clicking an option and runs the feedback
+    // down to its last frame: the caller's next pass moves on.
+    void answer(bool right)
+    {
+        const int wrong = (correct_index() + 1) % 4;
+        click(option_centre(right ? correct_index() : wrong));
+        pass(true);
+        ASSERT_EQ(game->state, GameState::FEEDBACK);
+        for (int frame = 1; frame < game->feedback_frames() - 1; ++frame) {
+            pass();
+        }
+    }
+
+    [[nodiscard]] std::string csv() const
+    {
+        std::ifstream in(logs / "orvanta_61_word_completion_sessions.csv", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static std::string row(const char* status, int correct, int wrong)
+    {
+        return std::string("orvanta_61_word_completion,") + status +
+               ",2025-03-14T09:05:02,2025-03-14T09:31:47,1605,ko,0," + std::to_string(correct) + "," +
+               std::to_string(wrong) + ",0,0," + std::to_string(correct) + "\r\n";
+    }
+
+    fs::path logs;
+    int clock_readings = 0;
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(Play, WholeGameOfTwentyLevelsWritesOneCompletedRow)
+{
+    key(SDLK_SPACE);
+    pass(true);
+    ASSERT_EQ(game->state, GameState::PLAYING);
+    int answered = 0;
+    for (int level = 0; level < TOTAL_LEVELS; ++level) {
+        for (int question = 0; question < TRIALS_PER_LEVEL; ++question) {
+            EXPECT_EQ(game->keyboard_focus_index, 0) << "the focus starts on the first option";
+            answer(answered < 100);
+            pass(true);
+            ++answered;
+        }
+        if (level < TOTAL_LEVELS - 1) {
+            ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE) << "level " << level + 1;
+            EXPECT_EQ(csv(), "") << "the session stays open between levels";
+            key(SDLK_RETURN);
+            pass(true);
+        }
+    }
+    ASSERT_EQ(game->state, GameState::GAME_COMPLETE);
+    EXPECT_EQ(game->total_score, 100);
+    EXPECT_EQ(game->total_trials, 120);
+    EXPECT_EQ(csv(), HEADER + row("completed", 100, 20));
+
+    close_window();
+    EXPECT_FALSE(pass(true));
+    EXPECT_EQ(csv(), HEADER + row("completed", 100, 20)) << "no second row on the game-complete screen";
+}
+
+TEST_F(Play, LevelSummaryAndKeyboardAnswers)
+{
+    click({5, 5}); // a press anywhere on the menu starts
+    pass();
+    for (int question = 0; question < TRIALS_PER_LEVEL; ++question) {
+        // Walk the focus to the right option for the first four, then choose the first option.
+        if (question < 4) {
+            const int target = correct_index();
+            if (target % 2 == 1) {
+                key(SDLK_RIGHT);
+            }
+            if (target >= 2) {
+                key(SDLK_DOWN);
+            }
+            pass();
+            ASSERT_EQ(game->keyboard_focus_index, target);
+            key(SDLK_SPACE);
+        } else {
+            if (correct_index() == 0) {
+                key(SDLK_DOWN);
+            }
+            key(SDLK_RETURN);
+        }
+        pass();
+        ASSERT_EQ(game->state, GameState::FEEDBACK);
+        key(SDLK_UP); // ignored during the feedback
+        key(SDLK_SPACE);
+        click(option_centre(correct_index()));
+        for (int frame = 1; frame < game->feedback_frames(); ++frame) {
+            pass();
+        }
+    }
+    pass();
+    ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
+    EXPECT_EQ(game->summary_lines, (std::vector<std::string>{"이번 단계 점수 4 / 6"}));
+    EXPECT_EQ(game->total_trials, 6) << "presses during the feedback answered nothing";
+}
+
+TEST_F(Play, FeedbackLastsItsFramesAndTheToastShowsMeanwhile)
+{
+    key(SDLK_SPACE);
+    pass();
+    click(option_centre(correct_index()));
+    pass(); // this pass's update is the first of the 72
+    EXPECT_EQ(game->feedback_timer, 71);
+    EXPECT_EQ(game->feedback_text, "맞았습니다.");
+    for (int frame = 2; frame < 72; ++frame) {
+        pass();
+        ASSERT_EQ(game->state, GameState::FEEDBACK);
+    }
+    EXPECT_EQ(game->feedback_timer, 1);
+    pass();
+    EXPECT_EQ(game->state, GameState::PLAYING);
+    EXPECT_EQ(game->level_manager->get_level_info().question, 2);
+}
+
+TEST_F(Play, BrowserFeedbackLastsSixtyFrames)
+{
+    game.reset();
+    start(true);
+    key(SDLK_SPACE);
+    pass();
+    key(SDLK_RETURN);
+    pass();
+    ASSERT_EQ(game->state, GameState::FEEDBACK);
+    for (int frame = 2; frame < 60; ++frame) { // the toast shows for 59 passes
+        pass();
+    }
+    EXPECT_EQ(game->state, GameState::FEEDBACK);
+    pass(); // the 60th moves on
+    EXPECT_EQ(game->state, GameState::PLAYING);
+}
+
+TEST_F(Play, EscDuringFeedbackStopsTheSessionWithTheAnswerCounted)
+{
+    key(SDLK_SPACE);
+    pass();
+    click(option_centre(correct_index()));
+    key(SDLK_ESCAPE);
+    pass(true);
+    EXPECT_EQ(game->state, GameState::MENU);
+    EXPECT_EQ(game->feedback_timer, 0);
+    EXPECT_EQ(csv(), HEADER + row("stopped", 1, 0));
+
+    // A new game at once: its first question, no toast, a new session with totals at 0.
+    key(SDLK_SPACE);
+    pass(true);
+    EXPECT_EQ(game->state, GameState::PLAYING);
+    EXPECT_EQ(game->feedback_timer, 0);
+    EXPECT_EQ(game->total_trials, 0);
+    EXPECT_TRUE(game->session_active);
+}
+
+struct EarlyExit {
+    const char* name;
+    int questions_answered;   // before leaving
+    bool reach_level_end;     // answer the whole first level
+    SDL_Keycode key_to_press; // 0: close the window instead
+    int rows;
+};
+
+TEST_F(Play, EveryWayOfLeavingWritesTheRightRows)
+{
+    const EarlyExit cases[] = {
+        {"close on the menu", 0, false, 0, 0},
+        {"close during a question", 2, false, 0, 1},
+        {"close on the level-complete screen", 0, true, 0, 1},
+        {"Esc on the level-complete screen does nothing", 0, true, SDLK_ESCAPE, 0},
+        {"Esc during a question", 1, false, SDLK_ESCAPE, 1},
+    };
+    for (const auto& c : cases) {
+        game.reset();
+        fs::remove_all(logs);
+        start(false);
+        if (c.questions_answered > 0 || c.reach_level_end) {
+            key(SDLK_SPACE);
+            pass();
+            const int count = c.reach_level_end ? TRIALS_PER_LEVEL : c.questions_answered;
+            for (int i = 0; i < count; ++i) {
+                answer(true);
+                pass();
+            }
+        }
+        if (c.key_to_press != 0) {
+            key(c.key_to_press);
+            EXPECT_TRUE(pass(true)) << c.name;
+        } else {
+            close_window();
+            key(SDLK_SPACE); // behind the close request: dropped
+            EXPECT_FALSE(pass(true)) << c.name;
+        }
+        const std::string log = csv();
+        const auto rows = static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+        EXPECT_EQ(rows, c.rows == 0 ? 0 : c.rows + 1) << c.name << ":\n" << log;
+        if (c.rows > 0) {
+            EXPECT_NE(log.find(",stopped,"), std::string::npos) << c.name;
+        }
+    }
+}
+
+TEST_F(Play, CloseDuringTheLastFeedbackWritesOneStoppedRow)
+{
+    key(SDLK_SPACE);
+    pass();
+    for (int level = 0; level < TOTAL_LEVELS; ++level) {
+        for (int question = 0; question < TRIALS_PER_LEVEL; ++question) {
+            if (level == TOTAL_LEVELS - 1 && question == TRIALS_PER_LEVEL - 1) {
+                break;
+            }
+            answer(true);
+            pass();
+            if (game->state == GameState::LEVEL_COMPLETE) {
+                click({1, 1});
+                pass();
+            }
+        }
+    }
+    ASSERT_EQ(game->level_manager->get_level_info().level, 20);
+    answer(false);
+    ASSERT_EQ(game->feedback_timer, 1);
+    close_window();
+    EXPECT_FALSE(pass(true)); // the same pass's update runs the timer out
+    EXPECT_EQ(game->state, GameState::GAME_COMPLETE);
+    EXPECT_EQ(csv(), HEADER + row("stopped", 119, 1));
+}
+
+TEST_F(Play, GuideScreenScrollsAndLeavesOnAPress)
+{
+    key(SDLK_i);
+    pass(true);
+    ASSERT_EQ(game->state, GameState::LICENSE);
+    for (int i = 0; i < 3; ++i) {
+        wheel(-1);
+    }
+    pass();
+    EXPECT_EQ(game->license_scroll_offset, 3);
+    for (int i = 0; i < 5; ++i) {
+        wheel(1);
+    }
+    key(SDLK_SPACE);
+    key(SDLK_RETURN);
+    key(SDLK_i);
+    pass(true);
+    EXPECT_EQ(game->license_scroll_offset, 0);
+    EXPECT_EQ(game->state, GameState::LICENSE) << "Space, Return and I do nothing here";
+    wheel(-2);
+    click({700, 400});
+    pass();
+    EXPECT_EQ(game->state, GameState::MENU);
+    key(SDLK_i);
+    pass();
+    EXPECT_EQ(game->license_scroll_offset, 2) << "the guide keeps its place for the run";
+    key(SDLK_ESCAPE);
+    pass();
+    EXPECT_EQ(game->state, GameState::MENU);
+    EXPECT_EQ(csv(), "") << "the guide opens no session";
+}
+
+TEST_F(Play, OnlyOptionsTakePressesWhileAnswering)
+{
+    key(SDLK_SPACE);
+    pass();
+    const Rect first = game->option_rects[0];
+    const Rect second = game->option_rects[1];
+    click({first.right() + 2, first.center().y}); // in the gap between the buttons
+    click({5, 5});
+    click({first.right(), first.y}); // right edge is outside
+    key(SDLK_KP_ENTER);              // the keypad's Enter is another key
+    wheel(-1);
+    key(SDLK_i);
+    pass();
+    EXPECT_EQ(game->state, GameState::PLAYING);
+    click({second.x, second.bottom() - 1});
+    pass();
+    EXPECT_EQ(game->state, GameState::FEEDBACK);
+}
+
+TEST_F(Play, OneTapIsOnePress)
+{
+    // On the menu a tap starts the game; the same tap must not also answer.
+    const std::vector<Rect> options = compute_board_layout(SCREEN_WIDTH, SCREEN_HEIGHT, 4, 2, 1).option_rects;
+    touch(options[0].center());
+    click(options[0].center(), SDL_TOUCH_MOUSEID); // SDL's synthetic copy of the tap
+    pass();
+    EXPECT_EQ(game->state, GameState::PLAYING);
+    EXPECT_EQ(game->total_trials, 0);
+    touch(option_centre(3));
+    pass();
+    EXPECT_EQ(game->state, GameState::FEEDBACK);
+    EXPECT_EQ(game->total_trials, 1);
+}
+
+TEST_F(Play, HeldKeyActsOnce)
+{
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.keysym.sym = SDLK_SPACE;
+    repeat.key.repeat = 1;
+    push(repeat);
+    pass();
+    EXPECT_EQ(game->state, GameState::MENU);
+}
+
+TEST_F(Play, CompletionScreensLeadOn)
+{
+    key(SDLK_SPACE);
+    pass();
+    for (int i = 0; i < TRIALS_PER_LEVEL; ++i) {
+        answer(true);
+        pass();
+    }
+    ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
+    key(SDLK_i);
+    wheel(-1);
+    key(SDLK_LEFT);
+    pass(true);
+    EXPECT_EQ(game->state, GameState::LEVEL_COMPLETE);
+    touch({10, 10});
+    pass(true);
+    EXPECT_EQ(game->state, GameState::PLAYING);
+    EXPECT_EQ(game->level_manager->get_level_info().level, 2);
+    EXPECT_EQ(game->total_trials, 6) << "totals run over the levels of a game";
+}
+
+} // namespace

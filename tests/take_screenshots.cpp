@@ -1,0 +1,111 @@
+// Plays the real game through SDL's event queue on the headless driver and
+// saves the window at each screen, for the README:
+//   take_screenshots OUT_DIR
+
+#include "app/game.hpp"
+#include "content/levels.hpp"
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+void push_key(SDL_Keycode code)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = code;
+    SDL_PushEvent(&event);
+}
+
+void pass(Game& game)
+{
+    game.handle_events();
+    game.update();
+    game.draw();
+}
+
+void save(Game& game, const std::filesystem::path& file)
+{
+    if (IMG_SavePNG(game.screen, file.string().c_str()) != 0) {
+        std::fprintf(stderr, "could not write %s\n", file.string().c_str());
+    }
+}
+
+// Answers the current question (right or wrong) and lets the feedback run out.
+void answer(Game& game, bool right)
+{
+    const int target = right ? game.level_manager->get_current_trial()->correct_index : 0;
+    game.keyboard_focus_index = target;
+    push_key(SDLK_SPACE);
+    for (int frame = 0; frame < game.feedback_frames(); ++frame) {
+        game.handle_events();
+        game.update();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: take_screenshots OUT_DIR\n");
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    const std::filesystem::path out = argv[1];
+    std::filesystem::create_directories(out);
+    const std::filesystem::path logs = std::filesystem::temp_directory_path() / "jogakmal-screenshots";
+
+    EngineParts parts;
+    parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(2026));
+    parts.session_logger.emplace(std::string(Game::SESSION_NAME), logs);
+    Game game(std::move(parts));
+
+    pass(game);
+    save(game, out / "menu.png");
+
+    push_key(SDLK_i);
+    pass(game);
+    save(game, out / "guide.png");
+    push_key(SDLK_ESCAPE);
+    pass(game);
+
+    push_key(SDLK_SPACE);
+    pass(game);
+    push_key(SDLK_RIGHT);
+    pass(game);
+    save(game, out / "question.png");
+
+    game.keyboard_focus_index = game.level_manager->get_current_trial()->correct_index;
+    push_key(SDLK_SPACE);
+    pass(game);
+    save(game, out / "feedback.png");
+    for (int frame = 1; frame < game.feedback_frames(); ++frame) {
+        game.handle_events();
+        game.update();
+    }
+    for (int question = 1; question < TRIALS_PER_LEVEL; ++question) {
+        answer(game, question != 3);
+    }
+    pass(game);
+    save(game, out / "level-complete.png");
+
+    for (int level = 1; level < TOTAL_LEVELS; ++level) {
+        push_key(SDLK_SPACE);
+        pass(game);
+        for (int question = 0; question < TRIALS_PER_LEVEL; ++question) {
+            answer(game, (level + question) % 7 != 0);
+        }
+    }
+    pass(game);
+    save(game, out / "game-complete.png");
+
+    game.shut_down_media_layer();
+    std::filesystem::remove_all(logs);
+    return 0;
+}
