@@ -1,41 +1,18 @@
-// Entry point of the desktop program: banner, the game object, the frame loop
-// and a shutdown that always ends with exit code 0.
+// Entry point. The desktop program: banner, the game object, the frame loop and
+// a shutdown that always ends with exit code 0. The browser build hands over to
+// its own loop (web/web_dom_overlay).
 
+#include "app/banner.hpp"
 #include "app/constants.hpp"
 #include "app/game.hpp"
-#include "app/platform_utils.hpp"
-#include "screens/language.hpp"
+#include "web/web_dom_overlay.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
-#include <string>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
-namespace {
-
-void print_banner()
-{
-#ifdef _WIN32
-    SetConsoleOutputCP(CP_UTF8);
-#endif
-    const std::string rule(60, '=');
-    std::cout << rule << '\n'
-              << GAME_TITLE << '\n'
-              << GAME_SUBTITLE << '\n'
-              << rule << '\n'
-              << "현재 플랫폼: " << get_platform() << '\n'
-              << std::flush;
-}
-
-} // namespace
 
 int main(int /*argc*/, char* /*argv*/[])
 {
@@ -45,6 +22,10 @@ int main(int /*argc*/, char* /*argv*/[])
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     load_settings();
+    if constexpr (IS_WEB_PLATFORM) {
+        run_web();
+        return 0;
+    }
     print_banner();
 
     std::unique_ptr<Game> game;

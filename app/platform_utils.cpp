@@ -148,6 +148,60 @@ std::optional<fs::path> per_user_data_dir()
     return dir ? std::optional<fs::path>(fs::path(dir.get())) : std::nullopt;
 }
 
+#ifdef __EMSCRIPTEN__
+// The first call mounts IndexedDB at the directory and starts loading it; the
+// game starts only once it is loaded, so no row is written over by the load.
+// clang-format off
+EM_JS(void, jogakmal_mount_persistent_dir, (const char* dir), {
+    Module.jogakmalStorageReady = false;
+    try {
+        var path = UTF8ToString(dir);
+        try {
+            FS.mkdir(path);
+        } catch (e) {
+        }
+        FS.mount(IDBFS, {}, path);
+        FS.syncfs(true, function(err) { Module.jogakmalStorageReady = true; });
+    } catch (e) {
+        Module.jogakmalStorageReady = true;
+    }
+});
+// clang-format on
+// clang-format off
+EM_JS(int, jogakmal_persistent_dir_ready, (), { return Module.jogakmalStorageReady == false ? 0 : 1; });
+EM_JS(void, jogakmal_persist, (), {
+    try {
+        FS.syncfs(false, function(err) {});
+    } catch (e) {
+    }
+});
+// clang-format on
+
+void mount_persistent_dir(const fs::path& dir)
+{
+    jogakmal_mount_persistent_dir(dir.string().c_str());
+}
+
+bool persistent_dir_ready()
+{
+    return jogakmal_persistent_dir_ready() != 0;
+}
+
+void persist_session_logs()
+{
+    jogakmal_persist();
+}
+#else
+void mount_persistent_dir(const fs::path& /*dir*/) {}
+
+bool persistent_dir_ready()
+{
+    return true;
+}
+
+void persist_session_logs() {}
+#endif
+
 #ifndef _WIN32
 bool append_whole_or_nothing(const fs::path& file, std::string_view bytes, bool remove_if_failed)
 {
@@ -378,6 +432,7 @@ double _clamp(double value, double minimum, double maximum)
 #ifdef __EMSCRIPTEN__
 // Copies the page's metrics into `out` (NaN for a member that is absent, null or
 // not a number). Gives 0 when the global is missing or cannot be read.
+// clang-format off
 EM_JS(int, jogakmal_read_canvas_metrics, (double* out), {
     try {
         var metrics = window.__vexoCanvasMetrics;
@@ -387,13 +442,14 @@ EM_JS(int, jogakmal_read_canvas_metrics, (double* out), {
         var keys = [ "left", "top", "width", "height", "clientX", "clientY", "viewportWidth", "viewportHeight" ];
         for (var i = 0; i < keys.length; i++) {
             var value = metrics[keys[i]];
-            HEAPF64[(out >> 3) + i] = (typeof value == = "number") ? value : NaN;
+            HEAPF64[(out >> 3) + i] = (typeof value == "number") ? value : NaN;
         }
         return 1;
     } catch (e) {
         return 0;
     }
 });
+// clang-format on
 #endif
 
 std::optional<CanvasMetrics> _get_web_canvas_metrics()

@@ -44,6 +44,13 @@ void setup_display_environment();
 // is removed again when `remove_if_failed` is set.
 bool append_whole_or_nothing(const std::filesystem::path& file, std::string_view bytes, bool remove_if_failed);
 
+// The browser keeps files in memory: mounts persistent storage (IndexedDB) at
+// `dir` and loads what it holds. Nothing to do on the desktop.
+void mount_persistent_dir(const std::filesystem::path& dir);
+[[nodiscard]] bool persistent_dir_ready();
+// Writes the session log back to persistent storage after a row was appended.
+void persist_session_logs();
+
 // Never fails: a font file, else the named system font, else the face built into
 // the program. (Null only if SDL_ttf itself cannot start.)
 [[nodiscard]] FontPtr load_ui_font(int size);

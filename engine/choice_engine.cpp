@@ -140,6 +140,7 @@ bool ChoiceGame::handle_events()
         case SDL_QUIT:
             _finish_session("stopped");
             // The rest of this batch is dropped unhandled.
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
             return false;
         case SDL_KEYDOWN:
             // A held key acts once.
@@ -229,6 +230,25 @@ void ChoiceGame::handle_wheel(int y)
 
 void ChoiceGame::update()
 {
+    if (overlay) {
+        overlay->before_update(*this);
+    }
+    own_update();
+}
+
+void ChoiceGame::draw()
+{
+    if (overlay) {
+        overlay->before_draw(*this);
+    }
+    own_draw();
+    if (overlay) {
+        overlay->after_draw(*this);
+    }
+}
+
+void ChoiceGame::own_update()
+{
     if (feedback_timer > 0) {
         --feedback_timer;
         if (feedback_timer == 0 && state == GameState::FEEDBACK) {
@@ -237,7 +257,7 @@ void ChoiceGame::update()
     }
 }
 
-void ChoiceGame::draw()
+void ChoiceGame::own_draw()
 {
     if (!window) {
         return;
@@ -293,6 +313,7 @@ void ChoiceGame::_finish_session(std::string_view status)
     if (session_active) {
         session_active = false;
         session_logger.finish(status);
+        persist_session_logs();
     }
 }
 

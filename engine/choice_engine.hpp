@@ -42,6 +42,24 @@ struct EngineParts {
     bool browser_build = IS_WEB_PLATFORM;
 };
 
+class ChoiceGame;
+
+// Runs around the game's own update and draw; the browser build's overlay is
+// one (it takes the host page's actions and sends the page the frame's state).
+class FrameOverlay {
+public:
+    FrameOverlay() = default;
+    virtual ~FrameOverlay() = default;
+    FrameOverlay(const FrameOverlay&) = delete;
+    FrameOverlay& operator=(const FrameOverlay&) = delete;
+    FrameOverlay(FrameOverlay&&) = delete;
+    FrameOverlay& operator=(FrameOverlay&&) = delete;
+
+    virtual void before_update(ChoiceGame& game) = 0;
+    virtual void before_draw(ChoiceGame& game) = 0;
+    virtual void after_draw(ChoiceGame& game) = 0;
+};
+
 // The generic question-and-options game: window, frame loop, state machine,
 // play-screen layout and drawing. It knows the questions only through the
 // level provider.
@@ -109,6 +127,8 @@ private:
     void refresh_screen();
     void handle_key(SDL_Keycode key);
     void handle_wheel(int y);
+    void own_update();
+    void own_draw();
 
     GameClassSettings settings;
     bool browser_build;
@@ -138,6 +158,9 @@ public:
     SessionLogger session_logger;
     bool session_active = false;
     std::vector<ContentBlock> _web_content_blocks;
+
+    // Installed once, in the browser build, before the first frame.
+    std::unique_ptr<FrameOverlay> overlay;
 
     // Set by _layout when the first question is laid out.
     std::optional<Rect> board_rect;

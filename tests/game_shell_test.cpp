@@ -67,11 +67,13 @@ TEST(FrameLoop, CloseRequestEndsTheLoopAndDropsTheRestOfTheBatch)
 {
     load_settings();
     Game game;
-    push_key(SDLK_SPACE);
+    push_key(SDLK_i); // handled: the guide opens
     push(SDL_QUIT);
-    push_key(SDLK_ESCAPE);
+    push_key(SDLK_ESCAPE); // dropped: the guide stays open
     EXPECT_FALSE(game.handle_events());
+    EXPECT_EQ(game.state, GameState::LICENSE);
     EXPECT_TRUE(game.handle_events()) << "only the close request ends the loop";
+    EXPECT_EQ(game.state, GameState::LICENSE);
 }
 
 TEST(FrameLoop, RunReturnsAfterTheCloseRequest)

@@ -2,13 +2,17 @@
 # Installs what the game needs from Debian's archive (only what is missing) and
 # builds it into build/. With --test it also installs the test tools.
 #   tools/setup.sh          packages to build and play, then the build
-#   tools/setup.sh --test   the same plus GoogleTest, Xvfb, xdotool, clang-format, fonts
+#   tools/setup.sh --test   the same plus GoogleTest, Xvfb, xdotool, clang-format, fonts,
+#                           Chromium and Node.js for the browser tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev)
 if [ "${1:-}" = "--test" ]; then
-    packages+=(libgtest-dev clang-format xvfb xauth xdotool fonts-nanum)
+    packages+=(libgtest-dev clang-format xvfb xauth xdotool fonts-nanum chromium ninja-build)
+    # Node.js from Debian only where the machine has none of its own.
+    command -v node >/dev/null || packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: formatting, the release build's suite,
-# and the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, and
+# the browser build played in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh --test
@@ -16,5 +17,12 @@ echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJOGAKMAL_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+echo "== browser build"
+tools/build-web.sh
+
+echo "== browser tests (headless Chromium)"
+(cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
+node tests/browser/e2e.mjs build-web/web build-web/screenshots
 
 echo "All tests passed."

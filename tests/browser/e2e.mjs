@@ -1,0 +1,224 @@
+// Plays the browser build in Debian's headless Chromium:
+//   node e2e.mjs WEB_DIR [SCREENSHOT_DIR]
+// menu -> questions -> feedback -> level complete -> next -> menu, the exact
+// payload texts the page receives, the host page's action words, a page whose
+// global misbehaves, and a session row that survives a reload.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { serve } from './serve.mjs';
+
+const webDir = path.resolve(process.argv[2] || 'build-web/web');
+const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
+const LOG = '/session_logs/orvanta_61_word_completion_sessions.csv';
+
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail = '') {
+  if (ok) {
+    passed += 1;
+    console.log(`ok   ${name}`);
+  } else {
+    failed += 1;
+    console.log(`FAIL ${name}${detail ? `: ${detail}` : ''}`);
+  }
+}
+
+const MENU_JSON = '{"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, ' +
+  '"leftLines": [], "rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", "modalKicker": "", ' +
+  '"modalTitle": "", "modalBody": "", "modalLines": [], "primaryAction": "", "primaryLabel": "", ' +
+  '"secondaryAction": "", "secondaryLabel": ""}';
+
+const server = await serve(webDir);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'jogakmal-chromium-'));
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  viewport: { width: 1280, height: 800 },
+  acceptDownloads: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'],
+});
+const page = context.pages()[0] || (await context.newPage());
+const pageErrors = [];
+page.on('pageerror', (error) => pageErrors.push(String(error)));
+
+const payloads = () => page.evaluate(() => window.__jogakmalPayloads.slice());
+const lastState = async () => JSON.parse((await payloads()).at(-1));
+async function waitForState(predicate, what, timeout = 15000) {
+  const start = Date.now();
+  for (;;) {
+    const list = await payloads();
+    if (list.length > 0) {
+      const state = JSON.parse(list.at(-1));
+      if (predicate(state)) {
+        return state;
+      }
+    }
+    if (Date.now() - start > timeout) {
+      throw new Error(`timed out waiting for ${what}`);
+    }
+    await page.waitForTimeout(30);
+  }
+}
+const readLog = () => page.evaluate((file) => {
+  try {
+    return Module.FS.readFile(file, { encoding: 'utf8' });
+  } catch {
+    return '';
+  }
+}, LOG);
+async function shot(name) {
+  if (shotDir) {
+    fs.mkdirSync(shotDir, { recursive: true });
+    await page.screenshot({ path: path.join(shotDir, `${name}.png`) });
+  }
+}
+
+// Clicks the option block `index` (its text lies over the canvas; the click reaches the canvas).
+async function clickOption(index) {
+  const box = await page.locator('.block').nth(index + 1).boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// Answers every question of the current level, returning the toasts seen.
+async function playLevel(level) {
+  const toasts = [];
+  for (let question = 1; question <= 6; question += 1) {
+    await waitForState((s) => s.hudVisible && s.leftLines[1] === `문항 ${question} / 6` && s.toastText === '',
+      `level ${level} question ${question}`);
+    await clickOption(question % 4);
+    const state = await waitForState((s) => s.toastText !== '', 'the feedback toast');
+    toasts.push(state.toastText);
+    if (level === 1 && question === 1) {
+      await shot('feedback');
+      check('the toast is shown in a live region', await page.locator('#toast[role=status][aria-live=polite]')
+        .textContent() === state.toastText);
+    }
+  }
+  return toasts;
+}
+
+try {
+  const t0 = Date.now();
+  await page.goto(url);
+  const first = await waitForState(() => true, 'the first payload', 20000);
+  console.log(`first payload ${Date.now() - t0} ms after navigation`);
+  check('the menu payload is exact', (await payloads())[0] === MENU_JSON, (await payloads())[0]);
+  check('the page shows its menu', first.menuVisible && await page.locator('#menu').isVisible());
+  const canvasBox = await page.locator('#canvas').boundingBox();
+  check('the canvas keeps 16:10 in the window', Math.abs(canvasBox.width / canvasBox.height - 1.6) < 0.01,
+    JSON.stringify(canvasBox));
+  await shot('menu');
+
+  // Words the menu does not take are consumed and ignored; "start" then starts.
+  await page.evaluate(() => {
+    const ui = window.__vexoGameUi;
+    const original = ui.consumeAction;
+    const words = ['restart', 'next', 'menu', '', 0, false];
+    ui.consumeAction = () => (words.length ? words.shift() : original());
+  });
+  await page.waitForTimeout(300);
+  check('unknown and out-of-place words change nothing', (await payloads()).length === 1);
+
+  await page.keyboard.press('Enter'); // the start button has the focus
+  const playing = await waitForState((s) => s.hudVisible, 'the first question');
+  const text = (await payloads()).at(-1);
+  check('the first question arrives', playing.leftLines.join('|') === '단계 1|문항 1 / 6' &&
+    playing.rightLines.join('|') === '점수 0' && playing.centerLine === '○ 자리에 들어갈 낱말을 골라 주세요.',
+  JSON.stringify(playing));
+  check('the payload text is ASCII with lower-case escapes', /^[\x20-\x7e]*$/.test(text) && text.includes('\\u25cb')
+    && !/\\u[0-9a-f]*[A-F]/.test(text));
+  check('five content blocks: the question and four options', playing.contentBlocks.length === 5 &&
+    playing.contentBlocks[0].lineHeight === 1.25 && playing.contentBlocks[1].lineHeight === 1.15 &&
+    text.includes('"lineHeight": 1.25') && text.includes('"lineHeight": 1.15'));
+  const shown = await page.locator('.block').allTextContents();
+  check('the page draws each block\'s text', shown.join('|') === playing.contentBlocks.map((b) => b.text).join('|'));
+  const fontSizes = await page.locator('.block, #hud, #toast, button').evaluateAll((nodes) =>
+    nodes.map((node) => parseFloat(getComputedStyle(node).fontSize)));
+  check('no text under 24 px', fontSizes.every((size) => size >= 24), fontSizes.join(','));
+  await shot('question');
+
+  const toasts = await playLevel(1);
+  check('every answer shows its feedback', toasts.every((t) => t === '맞았습니다.' || t === '문장을 한 번 더 읽어 보세요.'),
+    toasts.join('|'));
+  const done = await waitForState((s) => s.modalVisible, 'the level-complete dialog');
+  const right = toasts.filter((t) => t === '맞았습니다.').length;
+  check('the level-complete dialog', done.modalTitle === '단계를 마쳤습니다' && done.primaryAction === 'next' &&
+    done.secondaryAction === 'menu' && done.modalLines.join('|') === `이번 단계 점수 ${right} / 6` &&
+    done.contentBlocks.length === 0 && done.leftLines.length === 0 && done.blockPointer, JSON.stringify(done));
+  check('the dialog is a real modal dialog with the focus on its main button',
+    await page.evaluate(() => document.getElementById('dialog').open &&
+      document.activeElement === document.getElementById('dialog-primary')));
+  await shot('level-complete');
+
+  await page.keyboard.press('Space'); // "다음 단계"
+  await waitForState((s) => s.hudVisible && s.leftLines[0] === '단계 2', 'level 2');
+  check('next starts level 2 in the same session', (await readLog()) === '');
+  const toasts2 = await playLevel(2);
+  await waitForState((s) => s.modalVisible, 'the second level-complete dialog');
+  await page.locator('#dialog-secondary').click(); // "메인으로"
+  await waitForState((s) => s.menuVisible, 'the menu again');
+  const log = await readLog();
+  const rows = log.split('\r\n').filter(Boolean);
+  const all = toasts.concat(toasts2);
+  const correct = all.filter((t) => t === '맞았습니다.').length;
+  const expected = new RegExp(`^orvanta_61_word_completion,stopped,\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d,` +
+    `\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d,\\d+,ko,0,${correct},${12 - correct},0,0,${correct}$`);
+  check('"menu" on the level-complete screen writes one stopped row', rows.length === 2 &&
+    rows[0].startsWith('game,status,') && expected.test(rows[1]), JSON.stringify(log));
+
+  // A page whose global throws, or is gone, does not stop the game.
+  const before = (await payloads()).length;
+  await page.evaluate(() => {
+    window.__savedUi = window.__vexoGameUi;
+    window.__vexoGameUi = {
+      consumeAction() { throw new Error('page broke'); },
+      setState() { throw new Error('page broke'); },
+      focusCanvas() { throw new Error('page broke'); },
+    };
+  });
+  await page.waitForTimeout(300);
+  await page.evaluate(() => { delete window.__vexoGameUi; });
+  await page.waitForTimeout(300);
+  await page.evaluate(() => { window.__vexoGameUi = window.__savedUi; });
+  await page.locator('#start').click();
+  await waitForState((s) => s.hudVisible, 'a new game after the page misbehaved');
+  check('the game survives a throwing and a missing global', (await payloads()).length > before);
+
+  // Tapping through the canvas metrics: a touch on an option answers it.
+  await page.waitForTimeout(200);
+  const tapBox = await page.locator('.block').nth(2).boundingBox();
+  await page.evaluate(({ x, y }) => {
+    const canvas = document.getElementById('canvas');
+    const touch = new Touch({ identifier: 1, target: canvas, clientX: x, clientY: y });
+    canvas.dispatchEvent(new PointerEvent('pointerdown', { clientX: x, clientY: y, bubbles: true }));
+    canvas.dispatchEvent(new TouchEvent('touchstart', { touches: [touch], targetTouches: [touch], changedTouches: [touch],
+      bubbles: true, cancelable: true }));
+    canvas.dispatchEvent(new TouchEvent('touchend', { touches: [], targetTouches: [], changedTouches: [touch],
+      bubbles: true, cancelable: true }));
+  }, { x: tapBox.x + tapBox.width / 2, y: tapBox.y + tapBox.height / 2 });
+  const tapped = await waitForState((s) => s.toastText !== '', 'an answer by touch');
+  check('a touch on an option answers it once', tapped.rightLines[0] === '점수 0' || tapped.rightLines[0] === '점수 1');
+
+  // The row is kept in the browser's storage: it is still there after a reload.
+  await page.reload();
+  await waitForState((s) => s.menuVisible, 'the menu after a reload', 20000);
+  check('the session row survives a reload', (await readLog()) === log, await readLog());
+  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#download').click()]);
+  const downloaded = fs.readFileSync(await download.path(), 'utf8');
+  check('the page offers the log for download', downloaded === log);
+
+  check('no page errors', pageErrors.length === 0, pageErrors.join(' | '));
+} catch (error) {
+  check('the browser run', false, String(error && error.stack || error));
+} finally {
+  await context.close();
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);

@@ -1,0 +1,32 @@
+// Reads the output of json_samples on standard input: every JSON text must parse
+// with JavaScript's own parser and give back exactly the bytes it was made from.
+import fs from 'node:fs';
+
+let failed = 0;
+for (const line of fs.readFileSync(0, 'utf8').split('\n').filter(Boolean)) {
+  const space = line.indexOf(' ');
+  const head = line.slice(0, space);
+  const json = line.slice(space + 1);
+  try {
+    const value = JSON.parse(json);
+    if (head === 'payload') {
+      const keys = Object.keys(value).join(',');
+      const ok = keys === 'menuVisible,hudVisible,modalVisible,blockPointer,leftLines,rightLines,centerLine,' +
+        'contentBlocks,toastText,modalKicker,modalTitle,modalBody,modalLines,primaryAction,primaryLabel,' +
+        'secondaryAction,secondaryLabel' && value.toastText === '맞았습니다.' &&
+        value.contentBlocks[0].lineHeight === 1.15 && value.contentBlocks[0].text === '기차';
+      if (!ok) {
+        failed += 1;
+        console.log(`FAIL payload: ${json}`);
+      }
+    } else if (Buffer.from(value, 'utf8').toString('hex') !== head) {
+      failed += 1;
+      console.log(`FAIL ${json} reads back as ${JSON.stringify(value)}`);
+    }
+  } catch (error) {
+    failed += 1;
+    console.log(`FAIL ${json}: ${error}`);
+  }
+}
+console.log(failed === 0 ? 'every JSON text parses back' : `${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);

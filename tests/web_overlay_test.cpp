@@ -1,0 +1,289 @@
+#include "app/game.hpp"
+#include "content/levels.hpp"
+#include "web/web_dom_overlay.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A host page under the test's control: what it was sent, and the words it gives.
+struct PageLog {
+    bool present = true;
+    std::vector<std::string> words;
+    std::vector<std::string> sent;
+    int focus_calls = 0;
+};
+
+class FakePage final : public GameUiPage {
+public:
+    explicit FakePage(PageLog& page_log) : log(page_log) {}
+    bool present() override { return log.present; }
+    std::optional<std::string> consume_action() override
+    {
+        if (log.words.empty()) {
+            return std::nullopt;
+        }
+        std::string word = log.words.front();
+        log.words.erase(log.words.begin());
+        return word;
+    }
+    void set_state(const std::string& text) override { log.sent.push_back(text); }
+    void focus_canvas() override { ++log.focus_calls; }
+
+private:
+    PageLog& log;
+};
+
+const std::string MENU_JSON =
+    R"({"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, "leftLines": [], )"
+    R"("rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", "modalKicker": "", "modalTitle": "", )"
+    R"("modalBody": "", "modalLines": [], "primaryAction": "", "primaryLabel": "", "secondaryAction": "", )"
+    R"("secondaryLabel": ""})";
+
+TEST(JsonText, EscapesEverythingOutsidePrintableAscii)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain / text", R"("plain / text")"},
+        {"quote \" and backslash \\", R"("quote \" and backslash \\")"},
+        {"\n\r\t\b\f", R"("\n\r\t\b\f")"},
+        {std::string("\x01\x1f\x7f", 3), R"("\u0001\u001f\u007f")"},
+        {"○", R"("\u25cb")"},
+        {"게임 안내", R"("\uac8c\uc784 \uc548\ub0b4")"},
+        {"\U0001F600", R"("\ud83d\ude00")"},
+        {"", R"("")"},
+    };
+    for (const auto& [text, json] : cases) {
+        EXPECT_EQ(json_string(text), json);
+    }
+}
+
+TEST(JsonText, MenuPayloadIsExact)
+{
+    StatePayload menu;
+    menu.menuVisible = true;
+    menu.blockPointer = true;
+    EXPECT_EQ(payload_json(menu), MENU_JSON);
+}
+
+TEST(JsonText, BlocksKeepTheirFieldOrderAndLineHeights)
+{
+    StatePayload playing;
+    playing.hudVisible = true;
+    playing.contentBlocks = {{160, 536, 548, 126, "기차", 49, 800, "#30323e", 14, 8, 1.15}};
+    const std::string text = payload_json(playing);
+    EXPECT_NE(text.find(R"("contentBlocks": [{"x": 160, "y": 536, "w": 548, "h": 126, "text": "\uae30\ucc28", )"
+                        R"("fontSize": 49, "fontWeight": 800, "color": "#30323e", "paddingX": 14, "paddingY": 8, )"
+                        R"("lineHeight": 1.15}])"),
+              std::string::npos)
+        << text;
+}
+
+// A real game on the dummy driver with the overlay installed on a fake page.
+class Overlay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        logs = fs::temp_directory_path() / ("jogakmal-web-" + std::to_string(getpid()));
+        fs::remove_all(logs);
+        EngineParts parts;
+        parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(7));
+        parts.session_logger.emplace("orvanta_61_word_completion", logs);
+        parts.browser_build = true;
+        game = std::make_unique<Game>(std::move(parts));
+        apply_web_dom_overlay(*game, "orvanta_61", true, std::make_unique<FakePage>(page));
+    }
+    void TearDown() override
+    {
+        game.reset();
+        fs::remove_all(logs);
+    }
+
+    void frame()
+    {
+        game->handle_events();
+        game->update();
+        game->draw();
+    }
+
+    [[nodiscard]] StatePayload payload() const
+    {
+        return _build_payload(*game, installed_overlay(*game)->_vexo_overlay_capture);
+    }
+
+    [[nodiscard]] int log_rows() const
+    {
+        std::ifstream in(logs / "orvanta_61_word_completion_sessions.csv", std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+
+    void finish_level()
+    {
+        for (int i = 0; i < TRIALS_PER_LEVEL; ++i) {
+            game->_handle_choice(game->level_manager->get_current_trial()->correct_index);
+            for (int f = 0; f < game->feedback_frames(); ++f) {
+                frame();
+            }
+        }
+    }
+
+    PageLog page;
+    fs::path logs;
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(Overlay, SendsTheMenuOnceAndStartsWithinTheSameFrame)
+{
+    frame();
+    frame();
+    ASSERT_EQ(page.sent.size(), 1U) << "an unchanged payload is sent once";
+    EXPECT_EQ(page.sent[0], MENU_JSON);
+
+    page.words = {"start"};
+    frame();
+    ASSERT_EQ(page.sent.size(), 2U);
+    const StatePayload playing = payload();
+    EXPECT_TRUE(playing.hudVisible);
+    EXPECT_FALSE(playing.blockPointer);
+    EXPECT_EQ(playing.leftLines, (std::vector<std::string>{"단계 1", "문항 1 / 6"}));
+    EXPECT_EQ(playing.rightLines, (std::vector<std::string>{"점수 0"}));
+    EXPECT_EQ(playing.centerLine, "○ 자리에 들어갈 낱말을 골라 주세요.");
+    EXPECT_EQ(playing.contentBlocks.size(), 5U);
+    EXPECT_EQ(page.focus_calls, 1);
+    EXPECT_TRUE(SDL_memcmp(page.sent[1].data(), "{\"menuVisible\": false", 21) == 0);
+    for (const char c : page.sent[1]) {
+        ASSERT_TRUE(c >= 0x20 && c <= 0x7E) << "the JSON text is ASCII";
+    }
+}
+
+TEST_F(Overlay, FeedbackAndDialogsReachThePage)
+{
+    page.words = {"start"};
+    frame();
+    game->_handle_choice(game->level_manager->get_current_trial()->correct_index);
+    frame();
+    EXPECT_EQ(payload().toastText, "맞았습니다.");
+    EXPECT_EQ(payload().rightLines, (std::vector<std::string>{"점수 1"}));
+
+    for (int f = 0; f < 60; ++f) {
+        frame();
+    }
+    for (int i = 1; i < TRIALS_PER_LEVEL; ++i) {
+        game->_handle_choice((game->level_manager->get_current_trial()->correct_index + 1) % 4);
+        for (int f = 0; f < 60; ++f) {
+            frame();
+        }
+    }
+    ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
+    const StatePayload done = payload();
+    EXPECT_TRUE(done.modalVisible && done.blockPointer && !done.hudVisible);
+    EXPECT_TRUE(done.contentBlocks.empty() && done.toastText.empty() && done.leftLines.empty());
+    EXPECT_EQ(done.modal.modalTitle, "단계를 마쳤습니다");
+    EXPECT_EQ(done.modal.modalLines, (std::vector<std::string>{"이번 단계 점수 1 / 6"}));
+    EXPECT_EQ(done.modal.primaryAction, "next");
+    EXPECT_EQ(done.modal.secondaryLabel, "메인으로");
+
+    // Without a recorded dialog, the state's own dialog still goes out, without lines.
+    EXPECT_EQ(_build_payload(*game, OverlayCapture{}).modal.modalLines.size(), 0U);
+    EXPECT_EQ(_build_payload(*game, OverlayCapture{}).modal.primaryAction, "next");
+}
+
+struct ActionCase {
+    const char* word;
+    GameState state;
+    GameState after;
+    int rows;
+};
+
+TEST_F(Overlay, ActionTableInEveryState)
+{
+    const ActionCase cases[] = {
+        {"start", GameState::MENU, GameState::PLAYING, 0},
+        {"start", GameState::PLAYING, GameState::PLAYING, 0},
+        {"start", GameState::LEVEL_COMPLETE, GameState::LEVEL_COMPLETE, 0},
+        {"next", GameState::MENU, GameState::MENU, 0},
+        {"next", GameState::PLAYING, GameState::PLAYING, 0},
+        {"next", GameState::LEVEL_COMPLETE, GameState::PLAYING, 0},
+        {"menu", GameState::MENU, GameState::MENU, 0},
+        {"menu", GameState::PLAYING, GameState::PLAYING, 0},
+        {"menu", GameState::LEVEL_COMPLETE, GameState::MENU, 1},
+        {"menu", GameState::LICENSE, GameState::MENU, 0},
+        {"menu", GameState::GAME_COMPLETE, GameState::MENU, 0},
+        {"restart", GameState::MENU, GameState::MENU, 0},
+        {"restart", GameState::LEVEL_COMPLETE, GameState::LEVEL_COMPLETE, 0},
+        {"", GameState::MENU, GameState::MENU, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        if (c.state == GameState::LICENSE) {
+            game->state = GameState::LICENSE;
+        } else if (c.state != GameState::MENU) {
+            page.words = {"start"};
+            frame();
+            if (c.state == GameState::LEVEL_COMPLETE) {
+                finish_level();
+            } else if (c.state == GameState::GAME_COMPLETE) {
+                game->state = GameState::GAME_COMPLETE; // its row is the completed one, written on entry
+            }
+        }
+        ASSERT_EQ(game->state, c.state) << c.word;
+        const int focus_before = page.focus_calls;
+        page.words = {c.word};
+        frame();
+        EXPECT_EQ(game->state, c.after) << c.word;
+        EXPECT_TRUE(page.words.empty()) << "the word is consumed";
+        EXPECT_EQ(log_rows(), c.rows == 0 ? 0 : c.rows + 1) << c.word;
+        EXPECT_EQ(page.focus_calls - focus_before, c.state != c.after ? 1 : 0) << c.word;
+        TearDown();
+    }
+}
+
+TEST_F(Overlay, StartAfterAFinishedGameBeginsWithZeroTotals)
+{
+    game->total_score = 100;
+    game->total_trials = 120;
+    game->license_scroll_offset = 4;
+    page.words = {"start"};
+    frame();
+    EXPECT_EQ(game->total_score, 0);
+    EXPECT_EQ(game->total_trials, 0);
+    EXPECT_EQ(game->license_scroll_offset, 0);
+}
+
+TEST(Bridge, SendsOnlyChangedTextsAndOnlyToAPresentPage)
+{
+    PageLog page;
+    BrowserOverlayBridge bridge(std::make_unique<FakePage>(page));
+    StatePayload menu;
+    menu.menuVisible = true;
+
+    page.present = false;
+    bridge.sync(menu);
+    EXPECT_TRUE(page.sent.empty());
+    EXPECT_FALSE(bridge.last_sent().has_value()) << "nothing is encoded without a page";
+    EXPECT_EQ(bridge.consume_action(), std::nullopt);
+
+    page.present = true; // a page that sets its global late gets the current payload
+    bridge.sync(menu);
+    bridge.sync(menu);
+    ASSERT_EQ(page.sent.size(), 1U);
+    menu.menuVisible = false;
+    bridge.sync(menu);
+    EXPECT_EQ(page.sent.size(), 2U);
+    bridge.focus();
+    EXPECT_EQ(page.focus_calls, 1);
+}
+
+TEST(Bridge, OutsideTheBrowserThereIsNoPage)
+{
+    const std::unique_ptr<GameUiPage> page = browser_page();
+    EXPECT_FALSE(page->present());
+}
+
+} // namespace

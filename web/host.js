@@ -1,0 +1,223 @@
+// The host page of the browser build. The game draws its panels, buttons and
+// focus ring on the canvas and sends its state as JSON; this page shows the
+// menu, the status bar, the toast, the dialogs and every text, and sends the
+// player's button presses back as action words. Texts go in with textContent
+// only, never as HTML.
+(function () {
+  'use strict';
+
+  var CANVAS_W = 1440;
+  var CANVAS_H = 900;
+  var LOG_FILE = '/session_logs/orvanta_61_word_completion_sessions.csv';
+
+  var canvas = document.getElementById('canvas');
+  var frame = document.getElementById('frame');
+  var blocks = document.getElementById('blocks');
+  var hud = document.getElementById('hud');
+  var toast = document.getElementById('toast');
+  var menu = document.getElementById('menu');
+  var menuNote = document.getElementById('menu-note');
+  var dialog = document.getElementById('dialog');
+  var primary = document.getElementById('dialog-primary');
+  var secondary = document.getElementById('dialog-secondary');
+  var loading = document.getElementById('loading');
+
+  var actions = [];
+  var current = null;
+  var scale = 1;
+  var pointer = { clientX: null, clientY: null };
+
+  // ---- canvas metrics, read by the game for touch positions ----------------
+  function publishMetrics() {
+    var rect = canvas.getBoundingClientRect();
+    window.__vexoCanvasMetrics = {
+      left: rect.left,
+      top: rect.top,
+      width: rect.width,
+      height: rect.height,
+      clientX: pointer.clientX,
+      clientY: pointer.clientY,
+      viewportWidth: window.innerWidth,
+      viewportHeight: window.innerHeight
+    };
+  }
+
+  // The largest 16:10 box that fits the window; everything over the canvas scales with it.
+  function fitFrame() {
+    var width = Math.min(window.innerWidth, window.innerHeight * CANVAS_W / CANVAS_H);
+    scale = width / CANVAS_W;
+    frame.style.width = width + 'px';
+    frame.style.height = (width * CANVAS_H / CANVAS_W) + 'px';
+    document.documentElement.style.setProperty('--scale', String(scale));
+    if (current) {
+      renderBlocks(current.contentBlocks);
+    }
+    publishMetrics();
+  }
+
+  function trackPointer(event) {
+    pointer.clientX = event.clientX;
+    pointer.clientY = event.clientY;
+    publishMetrics();
+  }
+
+  // Touches are recorded before the game sees them, so it maps the right point.
+  ['pointerdown', 'pointermove', 'pointerup'].forEach(function (type) {
+    canvas.addEventListener(type, trackPointer, true);
+  });
+  window.addEventListener('resize', fitFrame);
+
+  // ---- actions ---------------------------------------------------------------
+  function send(word) {
+    if (word) {
+      actions.push(word);
+    }
+  }
+
+  // ---- drawing the state -----------------------------------------------------
+  function setLines(element, lines) {
+    element.replaceChildren();
+    (lines || []).forEach(function (line) {
+      var row = document.createElement('div');
+      row.textContent = String(line);
+      element.appendChild(row);
+    });
+  }
+
+  function renderBlocks(list) {
+    blocks.replaceChildren();
+    (list || []).forEach(function (block) {
+      var item = document.createElement('div');
+      item.className = 'block';
+      item.textContent = String(block.text);
+      item.style.left = (block.x * scale) + 'px';
+      item.style.top = (block.y * scale) + 'px';
+      item.style.width = (block.w * scale) + 'px';
+      item.style.height = (block.h * scale) + 'px';
+      item.style.padding = (block.paddingY * scale) + 'px ' + (block.paddingX * scale) + 'px';
+      item.style.fontSize = Math.max(24, block.fontSize * scale) + 'px';
+      item.style.fontWeight = String(block.fontWeight);
+      item.style.lineHeight = String(block.lineHeight);
+      item.style.color = /^#[0-9a-f]{6}$/.test(block.color) ? block.color : '#30323e';
+      blocks.appendChild(item);
+    });
+  }
+
+  function renderToast(text) {
+    if (toast.textContent !== text) {
+      toast.textContent = text;
+    }
+  }
+
+  function renderMenu(visible) {
+    var wasHidden = menu.hidden;
+    menu.hidden = !visible;
+    if (visible && wasHidden) {
+      menuNote.textContent = '';
+      document.getElementById('start').focus();
+    }
+  }
+
+  function renderDialog(state) {
+    if (!state.modalVisible) {
+      if (dialog.open) {
+        dialog.close();
+      }
+      return;
+    }
+    document.getElementById('dialog-kicker').textContent = state.modalKicker;
+    document.getElementById('dialog-title').textContent = state.modalTitle;
+    document.getElementById('dialog-body').textContent = state.modalBody;
+    var lines = document.getElementById('dialog-lines');
+    lines.replaceChildren();
+    state.modalLines.forEach(function (line) {
+      var item = document.createElement('li');
+      item.textContent = String(line);
+      lines.appendChild(item);
+    });
+    primary.textContent = state.primaryLabel;
+    primary.dataset.action = state.primaryAction;
+    secondary.textContent = state.secondaryLabel;
+    secondary.dataset.action = state.secondaryAction;
+    secondary.hidden = !state.secondaryAction;
+    if (!dialog.open) {
+      dialog.showModal();
+      primary.focus();
+    }
+  }
+
+  function render(state) {
+    current = state;
+    loading.hidden = true;
+    renderMenu(state.menuVisible);
+    hud.hidden = !state.hudVisible;
+    setLines(document.getElementById('hud-left'), state.leftLines);
+    document.getElementById('hud-center').textContent = state.centerLine;
+    setLines(document.getElementById('hud-right'), state.rightLines);
+    renderBlocks(state.contentBlocks);
+    renderToast(state.toastText);
+    canvas.style.pointerEvents = state.blockPointer ? 'none' : 'auto';
+    renderDialog(state);
+  }
+
+  // ---- buttons ---------------------------------------------------------------
+  document.getElementById('start').addEventListener('click', function () { send('start'); });
+  primary.addEventListener('click', function () { send(primary.dataset.action); });
+  secondary.addEventListener('click', function () { send(secondary.dataset.action); });
+
+  // Esc leaves the guide (as its text says); other dialogs stay until a button is chosen.
+  dialog.addEventListener('cancel', function (event) {
+    event.preventDefault();
+    if (current && current.modalKicker === 'GUIDE') {
+      send(current.primaryAction);
+    }
+  });
+
+  document.getElementById('download').addEventListener('click', function () {
+    var text = null;
+    try {
+      text = Module.FS.readFile(LOG_FILE, { encoding: 'utf8' });
+    } catch (e) {
+      text = null;
+    }
+    if (!text) {
+      menuNote.textContent = '아직 저장된 기록이 없습니다.';
+      return;
+    }
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/csv;charset=utf-8' }));
+    link.download = 'orvanta_61_word_completion_sessions.csv';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    menuNote.textContent = '기록을 내려받았습니다.';
+  });
+
+  // ---- the game-UI global ------------------------------------------------------
+  var payloads = [];
+  window.__jogakmalPayloads = payloads; // what the page received, for tests and support
+
+  window.__vexoGameUi = {
+    consumeAction: function () {
+      return actions.length ? actions.shift() : null;
+    },
+    setState: function (text) {
+      payloads.push(text);
+      if (payloads.length > 500) {
+        payloads.shift();
+      }
+      render(JSON.parse(text));
+    },
+    focusCanvas: function () {
+      canvas.focus({ preventScroll: true });
+    }
+  };
+
+  window.Module = {
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); }
+  };
+
+  fitFrame();
+})();

@@ -1,0 +1,552 @@
+#include "web/web_dom_overlay.hpp"
+
+#include "app/banner.hpp"
+#include "app/game.hpp"
+#include "app/platform_utils.hpp"
+#include "app/utf8.hpp"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+// ---------------------------------------------------------------------------
+// Dialogs and payload
+
+ModalRecord level_complete_dialog(const std::vector<std::string>& summary_lines, bool is_last_level)
+{
+    if (is_last_level) {
+        return {"ROUND CLEAR",
+                "마지막 단계를 마쳤습니다",
+                "버튼이나 스페이스바로 마무리 화면으로 넘어갑니다.",
+                summary_lines,
+                "next",
+                "마무리 보기",
+                "menu",
+                "메인으로"};
+    }
+    return {"ROUND CLEAR",
+            "단계를 마쳤습니다",
+            "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+            summary_lines,
+            "next",
+            "다음 단계",
+            "menu",
+            "메인으로"};
+}
+
+ModalRecord game_complete_dialog(const std::vector<std::string>& summary_lines)
+{
+    return {"COMPLETE",
+            "모든 단계를 마쳤습니다",
+            "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+            summary_lines,
+            "menu",
+            "메인으로",
+            "",
+            ""};
+}
+
+ModalRecord guide_dialog()
+{
+    return {"GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.", {}, "menu", "메인으로",
+            "",      ""};
+}
+
+std::string _safe_text(const std::optional<std::string>& value)
+{
+    return value.value_or(std::string());
+}
+
+namespace {
+
+bool is_active(GameState state)
+{
+    return state == GameState::PLAYING || state == GameState::FEEDBACK;
+}
+
+std::optional<ModalRecord> dialog_of_state(GameState state)
+{
+    switch (state) {
+    case GameState::LICENSE:
+        return guide_dialog();
+    case GameState::GAME_COMPLETE:
+        return game_complete_dialog({});
+    case GameState::LEVEL_COMPLETE:
+        return level_complete_dialog({}, false);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+StatePayload _build_payload(const ChoiceGame& game, const OverlayCapture& capture)
+{
+    const bool active = is_active(game.state);
+    const std::optional<ModalRecord> modal = capture.modal ? capture.modal : dialog_of_state(game.state);
+    const TopBarRecord hud = capture.hud.value_or(TopBarRecord{});
+
+    StatePayload payload;
+    payload.menuVisible = game.state == GameState::MENU;
+    payload.hudVisible = active;
+    payload.modalVisible = modal.has_value();
+    payload.blockPointer = game.state == GameState::MENU || modal.has_value();
+    payload.leftLines = hud.left_lines;
+    payload.rightLines = hud.right_lines;
+    payload.centerLine = hud.center_line;
+    if (active) {
+        payload.contentBlocks = game._build_web_content_blocks();
+        payload.toastText = capture.toast;
+    }
+    payload.modal = modal.value_or(ModalRecord{});
+    return payload;
+}
+
+// ---------------------------------------------------------------------------
+// JSON text
+
+std::string json_string(std::string_view utf8)
+{
+    std::string out = "\"";
+    const auto unicode_escape = [&out](unsigned unit) {
+        constexpr std::string_view hex = "0123456789abcdef";
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) {
+            out += hex[(unit >> shift) & 0xF];
+        }
+    };
+    for (const char32_t c : to_code_points(utf8)) {
+        switch (c) {
+        case U'"':
+            out += "\\\"";
+            break;
+        case U'\\':
+            out += "\\\\";
+            break;
+        case U'\n':
+            out += "\\n";
+            break;
+        case U'\r':
+            out += "\\r";
+            break;
+        case U'\t':
+            out += "\\t";
+            break;
+        case U'\b':
+            out += "\\b";
+            break;
+        case U'\f':
+            out += "\\f";
+            break;
+        default:
+            if (c >= 0x20 && c <= 0x7E) {
+                out += static_cast<char>(c);
+            } else if (c > 0xFFFF) {
+                const char32_t offset = c - 0x10000;
+                unicode_escape(0xD800 + static_cast<unsigned>(offset >> 10));
+                unicode_escape(0xDC00 + static_cast<unsigned>(offset & 0x3FF));
+            } else {
+                unicode_escape(static_cast<unsigned>(c));
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+namespace {
+
+// Builds one JSON object member by member, in the order given.
+class JsonObject {
+public:
+    JsonObject& member(std::string_view key, std::string_view raw_value)
+    {
+        text += first ? "{" : ", ";
+        first = false;
+        text += json_string(key);
+        text += ": ";
+        text += raw_value;
+        return *this;
+    }
+    [[nodiscard]] std::string done() const { return first ? "{}" : text + "}"; }
+
+private:
+    std::string text;
+    bool first = true;
+};
+
+std::string json_bool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// The shortest decimal that reads back as the same number, always with a point.
+std::string json_real(double value)
+{
+    // The browser's C++ library has no floating-point to_chars: try precisions in turn.
+    std::array<char, 32> text{};
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(text.data(), text.size(), "%.*g", precision, value);
+        if (std::strtod(text.data(), nullptr) == value) {
+            break;
+        }
+    }
+    std::string out(text.data());
+    if (out.find_first_of(".en") == std::string::npos) {
+        out += ".0";
+    }
+    return out;
+}
+
+template <class T, class Encode> std::string json_array(const std::vector<T>& items, Encode encode)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out += i == 0 ? "" : ", ";
+        out += encode(items[i]);
+    }
+    return out + "]";
+}
+
+std::string json_strings(const std::vector<std::string>& lines)
+{
+    return json_array(lines, [](const std::string& line) { return json_string(line); });
+}
+
+std::string json_block(const ContentBlock& block)
+{
+    return JsonObject()
+        .member("x", std::to_string(block.x))
+        .member("y", std::to_string(block.y))
+        .member("w", std::to_string(block.w))
+        .member("h", std::to_string(block.h))
+        .member("text", json_string(block.text))
+        .member("fontSize", std::to_string(block.fontSize))
+        .member("fontWeight", std::to_string(block.fontWeight))
+        .member("color", json_string(block.color))
+        .member("paddingX", std::to_string(block.paddingX))
+        .member("paddingY", std::to_string(block.paddingY))
+        .member("lineHeight", json_real(block.lineHeight))
+        .done();
+}
+
+} // namespace
+
+std::string payload_json(const StatePayload& payload)
+{
+    const ModalRecord& modal = payload.modal;
+    return JsonObject()
+        .member("menuVisible", json_bool(payload.menuVisible))
+        .member("hudVisible", json_bool(payload.hudVisible))
+        .member("modalVisible", json_bool(payload.modalVisible))
+        .member("blockPointer", json_bool(payload.blockPointer))
+        .member("leftLines", json_strings(payload.leftLines))
+        .member("rightLines", json_strings(payload.rightLines))
+        .member("centerLine", json_string(payload.centerLine))
+        .member("contentBlocks", json_array(payload.contentBlocks, json_block))
+        .member("toastText", json_string(payload.toastText))
+        .member("modalKicker", json_string(modal.modalKicker))
+        .member("modalTitle", json_string(modal.modalTitle))
+        .member("modalBody", json_string(modal.modalBody))
+        .member("modalLines", json_strings(modal.modalLines))
+        .member("primaryAction", json_string(modal.primaryAction))
+        .member("primaryLabel", json_string(modal.primaryLabel))
+        .member("secondaryAction", json_string(modal.secondaryAction))
+        .member("secondaryLabel", json_string(modal.secondaryLabel))
+        .done();
+}
+
+// ---------------------------------------------------------------------------
+// The page and the bridge
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// Each call looks the global up afresh and swallows whatever the page throws.
+// clang-format off
+EM_JS(int, jogakmal_ui_present, (), {
+    try {
+        return (typeof window != "undefined" && window.__vexoGameUi) ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+// clang-format off
+EM_JS(char*, jogakmal_ui_consume_action, (), {
+    try {
+        var ui = window.__vexoGameUi;
+        if (!ui) {
+            return 0;
+        }
+        var action = ui.consumeAction();
+        // Exactly null, undefined, "", false and 0 mean no action.
+        if (action == null || (typeof action == "string" && action.length == 0) ||
+            (typeof action == "boolean" && !action) || (typeof action == "number" && action == 0)) {
+            return 0;
+        }
+        action = String(action);
+        var size = lengthBytesUTF8(action) + 1;
+        var text = _malloc(size);
+        stringToUTF8(action, text, size);
+        return text;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+// clang-format off
+EM_JS(void, jogakmal_ui_set_state, (const char* text), {
+    try {
+        var ui = window.__vexoGameUi;
+        if (ui) {
+            ui.setState(UTF8ToString(text));
+        }
+    } catch (e) {
+    }
+});
+// clang-format on
+// clang-format off
+EM_JS(void, jogakmal_ui_focus_canvas, (), {
+    try {
+        var ui = window.__vexoGameUi;
+        if (ui) {
+            ui.focusCanvas();
+        }
+    } catch (e) {
+    }
+});
+// clang-format on
+
+class JsGameUiPage final : public GameUiPage {
+public:
+    bool present() override { return jogakmal_ui_present() != 0; }
+    std::optional<std::string> consume_action() override
+    {
+        char* text = jogakmal_ui_consume_action();
+        if (!text) {
+            return std::nullopt;
+        }
+        std::string action(text);
+        std::free(text);
+        return action;
+    }
+    void set_state(const std::string& text) override { jogakmal_ui_set_state(text.c_str()); }
+    void focus_canvas() override { jogakmal_ui_focus_canvas(); }
+};
+#endif
+
+// Outside the browser there is no page: nothing arrives and nothing is sent.
+class NoPage final : public GameUiPage {
+public:
+    bool present() override { return false; }
+    std::optional<std::string> consume_action() override { return std::nullopt; }
+    void set_state(const std::string&) override {}
+    void focus_canvas() override {}
+};
+
+} // namespace
+
+std::unique_ptr<GameUiPage> browser_page()
+{
+#ifdef __EMSCRIPTEN__
+    return std::make_unique<JsGameUiPage>();
+#else
+    return std::make_unique<NoPage>();
+#endif
+}
+
+BrowserOverlayBridge::BrowserOverlayBridge(std::unique_ptr<GameUiPage> host_page) : page(std::move(host_page)) {}
+
+std::optional<std::string> BrowserOverlayBridge::consume_action()
+{
+    return page->present() ? page->consume_action() : std::nullopt;
+}
+
+void BrowserOverlayBridge::sync(const StatePayload& payload)
+{
+    if (!page->present()) {
+        return;
+    }
+    std::string text = payload_json(payload);
+    if (_cache == text) {
+        return;
+    }
+    // Counted as sent before the call: a page that fails is not offered the same text again.
+    _cache = text;
+    page->set_state(text);
+}
+
+void BrowserOverlayBridge::focus()
+{
+    if (page->present()) {
+        page->focus_canvas();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void _handle_action(ChoiceGame& game, const std::optional<std::string>& action, BrowserOverlayBridge& bridge)
+{
+    if (!action) {
+        return;
+    }
+    const std::string& word = *action;
+    if (word == "start" && game.state == GameState::MENU) {
+        game.total_score = 0;
+        game.total_trials = 0;
+        game.license_scroll_offset = 0;
+        game.summary_lines.clear();
+        game.feedback_text.clear();
+        game.feedback_timer = 0;
+        game.start_level(0);
+        bridge.focus();
+    } else if (word == "next" && game.state == GameState::LEVEL_COMPLETE) {
+        if (game.level_manager->is_last_level()) {
+            game.state = GameState::GAME_COMPLETE;
+            game._finish_session("completed");
+        } else {
+            game.level_manager->next_level();
+            game.start_level(game.level_manager->current_level());
+        }
+        bridge.focus();
+    } else if (word == "menu" && (game.state == GameState::LEVEL_COMPLETE || game.state == GameState::GAME_COMPLETE ||
+                                  game.state == GameState::LICENSE)) {
+        if (game.state != GameState::GAME_COMPLETE) {
+            game._finish_session("stopped");
+        }
+        game.license_scroll_offset = 0;
+        game.feedback_timer = 0;
+        game.feedback_text.clear();
+        game.summary_lines.clear();
+        game.state = GameState::MENU;
+        bridge.focus();
+    }
+    // Any other word, or a word in another state, is dropped.
+}
+
+// ---------------------------------------------------------------------------
+// Installation
+
+WebDomOverlay::WebDomOverlay(ChoiceGame& game, std::unique_ptr<GameUiPage> page) : bridge(std::move(page))
+{
+    UIRenderer* ui = game.ui_renderer.get();
+    if (!ui) {
+        return;
+    }
+    OverlayCapture& capture = _vexo_overlay_capture;
+    ui->draw_menu = [] {};
+    ui->draw_license = [&capture](int) { capture.modal = guide_dialog(); };
+    ui->draw_feedback = [&capture](const std::string& text, Color) { capture.toast = text; };
+    ui->draw_level_complete = [&capture](const UIRenderer::Lines& lines, bool is_last) {
+        capture.modal = level_complete_dialog(lines, is_last);
+    };
+    ui->draw_game_complete = [&capture](const UIRenderer::Lines& lines) {
+        capture.modal = game_complete_dialog(lines);
+    };
+    ui->draw_top_bar = [&capture](const UIRenderer::Lines& left, const std::optional<std::string>& center,
+                                  const std::optional<UIRenderer::Lines>& right) {
+        capture.hud = TopBarRecord{left, _safe_text(center), right.value_or(UIRenderer::Lines{})};
+    };
+}
+
+void WebDomOverlay::before_update(ChoiceGame& game)
+{
+    _handle_action(game, bridge.consume_action(), bridge);
+}
+
+void WebDomOverlay::before_draw(ChoiceGame& game)
+{
+    _vexo_overlay_capture = OverlayCapture{};
+    game._reset_web_content_blocks();
+}
+
+void WebDomOverlay::after_draw(ChoiceGame& game)
+{
+    bridge.sync(_build_payload(game, _vexo_overlay_capture));
+}
+
+ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view /*bundle*/, bool force,
+                                  std::unique_ptr<GameUiPage> page)
+{
+    if (!IS_WEB_PLATFORM && !force) {
+        return game;
+    }
+    game.overlay = std::make_unique<WebDomOverlay>(game, page ? std::move(page) : browser_page());
+    return game;
+}
+
+WebDomOverlay* installed_overlay(ChoiceGame& game)
+{
+    return dynamic_cast<WebDomOverlay*>(game.overlay.get());
+}
+
+// ---------------------------------------------------------------------------
+// The web frame loop
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+constexpr std::string_view BUNDLE = "orvanta_61";
+
+struct WebLoop {
+    std::unique_ptr<Game> game;
+    double last_pass_ms = 0.0;
+};
+
+void shut_down(WebLoop& loop)
+{
+    emscripten_cancel_main_loop();
+    if (loop.game) {
+        loop.game->_finish_session("stopped");
+        loop.game->shut_down_media_layer();
+    }
+}
+
+// One pass. The browser calls it at its display rate; passes closer than a
+// 60th of a second (less a little jitter) are skipped, so timers never run fast.
+void web_frame(void* state)
+{
+    auto& loop = *static_cast<WebLoop*>(state);
+    try {
+        if (!loop.game) {
+            if (!persistent_dir_ready()) {
+                return;
+            }
+            loop.game = std::make_unique<Game>();
+            apply_web_dom_overlay(*loop.game, BUNDLE);
+        }
+        const double now = emscripten_get_now();
+        if (now - loop.last_pass_ms < 1000.0 / FPS - 2.0) {
+            return;
+        }
+        loop.last_pass_ms = now;
+        const bool running = loop.game->handle_events();
+        loop.game->update();
+        loop.game->draw();
+        if (!running) {
+            shut_down(loop);
+        }
+    } catch (...) {
+        shut_down(loop);
+    }
+}
+
+} // namespace
+
+void run_web()
+{
+    print_banner();
+    mount_persistent_dir(resource_base_dir() / "session_logs");
+    // Static: the browser's loop outlives this function's stack.
+    static WebLoop loop;
+    emscripten_set_main_loop_arg(web_frame, &loop, 0, 1);
+}
+#else
+void run_web() {}
+#endif

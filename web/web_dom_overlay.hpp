@@ -1,0 +1,134 @@
+#pragma once
+
+#include "engine/choice_engine.hpp"
+#include "engine/content_blocks.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The browser build's overlay. The host page, not the canvas, shows the menu,
+// the top bar, the feedback toast and the dialogs: the renderer's operations
+// for those record what they were asked to draw, and after every frame the
+// record, the state and the frame's text blocks become a JSON payload for the
+// page. The page answers with action words ("start", "next", "menu").
+
+struct TopBarRecord {
+    std::vector<std::string> left_lines;
+    std::string center_line;
+    std::vector<std::string> right_lines;
+};
+
+// One dialog for the host page, in payload order.
+struct ModalRecord {
+    std::string modalKicker;
+    std::string modalTitle;
+    std::string modalBody;
+    std::vector<std::string> modalLines;
+    std::string primaryAction;
+    std::string primaryLabel;
+    std::string secondaryAction;
+    std::string secondaryLabel;
+};
+
+// What one frame's drawing asked the renderer for.
+struct OverlayCapture {
+    std::optional<TopBarRecord> hud;
+    std::string toast;
+    std::optional<ModalRecord> modal;
+};
+
+[[nodiscard]] ModalRecord level_complete_dialog(const std::vector<std::string>& summary_lines, bool is_last_level);
+[[nodiscard]] ModalRecord game_complete_dialog(const std::vector<std::string>& summary_lines);
+[[nodiscard]] ModalRecord guide_dialog();
+
+// An absent value is the empty text.
+[[nodiscard]] std::string _safe_text(const std::optional<std::string>& value);
+
+// The 17 members the host page receives, in this order.
+struct StatePayload {
+    bool menuVisible = false;
+    bool hudVisible = false;
+    bool modalVisible = false;
+    bool blockPointer = false;
+    std::vector<std::string> leftLines;
+    std::vector<std::string> rightLines;
+    std::string centerLine;
+    std::vector<ContentBlock> contentBlocks;
+    std::string toastText;
+    ModalRecord modal;
+};
+
+[[nodiscard]] StatePayload _build_payload(const ChoiceGame& game, const OverlayCapture& capture);
+
+// The payload as one line of ASCII JSON: ", " and ": " separators, non-ASCII
+// characters as lower-case \u escapes (surrogate pairs above U+FFFF).
+[[nodiscard]] std::string payload_json(const StatePayload& payload);
+[[nodiscard]] std::string json_string(std::string_view utf8);
+
+// The host page's game-UI global, `__vexoGameUi`, looked up afresh at every call.
+class GameUiPage {
+public:
+    GameUiPage() = default;
+    virtual ~GameUiPage() = default;
+    GameUiPage(const GameUiPage&) = delete;
+    GameUiPage& operator=(const GameUiPage&) = delete;
+    GameUiPage(GameUiPage&&) = delete;
+    GameUiPage& operator=(GameUiPage&&) = delete;
+
+    // Whether the page has set the global.
+    [[nodiscard]] virtual bool present() = 0;
+    // One action word, or nothing (also for null, "", false, 0 and a failing call).
+    virtual std::optional<std::string> consume_action() = 0;
+    // Failures inside the page are swallowed.
+    virtual void set_state(const std::string& text) = 0;
+    virtual void focus_canvas() = 0;
+};
+
+// The real page in the browser build; elsewhere a page that is never there.
+[[nodiscard]] std::unique_ptr<GameUiPage> browser_page();
+
+class BrowserOverlayBridge {
+public:
+    explicit BrowserOverlayBridge(std::unique_ptr<GameUiPage> host_page);
+
+    [[nodiscard]] std::optional<std::string> consume_action();
+    // Sends the payload's text when it differs from the last text sent.
+    void sync(const StatePayload& payload);
+    void focus();
+    [[nodiscard]] const std::optional<std::string>& last_sent() const { return _cache; }
+
+private:
+    std::unique_ptr<GameUiPage> page;
+    std::optional<std::string> _cache;
+};
+
+// Carries out one action word of the page, when the state allows it.
+void _handle_action(ChoiceGame& game, const std::optional<std::string>& action, BrowserOverlayBridge& bridge);
+
+// Installs the overlay on the game in the browser build (or when `force` asks for
+// it, as tests do); otherwise leaves the game as it is. Returns the same game.
+ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view bundle, bool force = false,
+                                  std::unique_ptr<GameUiPage> page = nullptr);
+
+// The installed overlay of a game, if any.
+class WebDomOverlay;
+[[nodiscard]] WebDomOverlay* installed_overlay(ChoiceGame& game);
+
+class WebDomOverlay final : public FrameOverlay {
+public:
+    WebDomOverlay(ChoiceGame& game, std::unique_ptr<GameUiPage> page);
+
+    void before_update(ChoiceGame& game) override;
+    void before_draw(ChoiceGame& game) override;
+    void after_draw(ChoiceGame& game) override;
+
+    OverlayCapture _vexo_overlay_capture;
+    BrowserOverlayBridge bridge;
+};
+
+// The browser build's entry: banner, game, overlay, and a frame loop that hands
+// control back to the browser once per frame.
+void run_web();
