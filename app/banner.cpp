@@ -3,7 +3,7 @@
 #include "app/platform_utils.hpp"
 #include "screens/language.hpp"
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 #ifdef _WIN32
@@ -15,11 +15,10 @@ void print_banner()
 #ifdef _WIN32
     SetConsoleOutputCP(CP_UTF8);
 #endif
+    // stdio, not iostreams: the browser build's download stays smaller.
     const std::string rule(60, '=');
-    std::cout << rule << '\n'
-              << GAME_TITLE << '\n'
-              << GAME_SUBTITLE << '\n'
-              << rule << '\n'
-              << "현재 플랫폼: " << get_platform() << '\n'
-              << std::flush;
+    const std::string banner = rule + "\n" + std::string(GAME_TITLE) + "\n" + std::string(GAME_SUBTITLE) + "\n" + rule +
+                               "\n" + "현재 플랫폼: " + get_platform() + "\n";
+    std::fputs(banner.c_str(), stdout);
+    std::fflush(stdout);
 }

@@ -8,8 +8,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -251,13 +251,15 @@ bool append_whole_or_nothing(const fs::path& file, std::string_view bytes, bool 
 
 namespace {
 
-std::optional<std::uint32_t> read_big_endian(std::istream& in, std::uint64_t offset, int bytes)
+std::optional<std::uint32_t> read_big_endian(std::FILE* in, std::uint64_t offset, int bytes)
 {
-    in.seekg(static_cast<std::streamoff>(offset));
+    if (std::fseek(in, static_cast<long>(offset), SEEK_SET) != 0) {
+        return std::nullopt;
+    }
     std::uint32_t value = 0;
     for (int i = 0; i < bytes; ++i) {
-        const int c = in.get();
-        if (c == std::char_traits<char>::eof()) {
+        const int c = std::fgetc(in);
+        if (c == EOF) {
             return std::nullopt;
         }
         value = (value << 8) | static_cast<std::uint32_t>(c);
@@ -271,10 +273,12 @@ bool font_file_is_complete(const fs::path& path, long face_index)
 {
     std::error_code error;
     const std::uint64_t file_size = fs::file_size(path, error);
-    std::ifstream in(path, std::ios::binary);
-    if (error || !in) {
+    const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.string().c_str(), "rb"),
+                                                                  &std::fclose);
+    if (error || !file) {
         return false;
     }
+    std::FILE* in = file.get();
     constexpr std::uint32_t collection_tag = 0x74746366; // 'ttcf'
     std::uint64_t face_offset = 0;
     if (read_big_endian(in, 0, 4) == collection_tag) {

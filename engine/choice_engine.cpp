@@ -279,9 +279,12 @@ void ChoiceGame::own_draw()
         }
         break;
     case GameState::LEVEL_COMPLETE:
+        // The completion screens go over the background alone.
+        ui_renderer->frame_holds_only(COLORS.BACKGROUND);
         ui_renderer->draw_level_complete(summary_lines, false);
         break;
     case GameState::GAME_COMPLETE:
+        ui_renderer->frame_holds_only(COLORS.BACKGROUND);
         ui_renderer->draw_game_complete(
             {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)});
         break;
@@ -476,18 +479,28 @@ void ChoiceGame::_draw_center_text(const Rect& rect, const std::string& text, TT
         _add_web_content_block(rect, text, {font_size, weight, COLORS.BLACK, 16, 10, 1.25});
         return;
     }
-    draw_wrapped_text(screen, text, font, COLORS.BLACK, rect);
+    draw_wrapped_text(screen, text, font, COLORS.BLACK, rect, 8, TextAlign::center, &ui_renderer->text_images());
 }
 
 int ChoiceGame::_fitted_size(const Rect& rect, const std::string& text)
 {
-    return fitted_text_size(
+    // The search wraps the text at up to eleven sizes: done once per text and place.
+    auto key = std::make_tuple(text, rect.w, rect.h);
+    if (const auto found = fitted_sizes.find(key); found != fitted_sizes.end()) {
+        return found->second;
+    }
+    if (fitted_sizes.size() >= 512) {
+        fitted_sizes.clear();
+    }
+    const int size = fitted_text_size(
         rect.h, FONT_SIZE_MEDIUM, FONT_SIZE_SMALL,
         [&](int size) { return static_cast<int>(wrap_text(text, _sized_font(size), rect.w).size()); },
         [&](int size) {
             TTF_Font* font = _sized_font(size);
             return font ? TTF_FontLineSkip(font) : size;
         });
+    fitted_sizes.emplace(std::move(key), size);
+    return size;
 }
 
 void ChoiceGame::_draw_fitted_text(const Rect& rect, const std::string& text)
@@ -606,7 +619,8 @@ void ChoiceGame::_draw_gameplay()
         if (SDL_Surface* picture = load_icon(trial->image, std::min(300, board_rect->h - 24))) {
             blit_at(screen, picture, place_rect(picture->w, picture->h, Anchor::center, board_rect->center()));
         } else if (!browser_build) {
-            draw_wrapped_text(screen, trial->prompt, ui_renderer->medium(), COLORS.BLACK, *prompt_rect);
+            draw_wrapped_text(screen, trial->prompt, ui_renderer->medium(), COLORS.BLACK, *prompt_rect, 8,
+                              TextAlign::center, &ui_renderer->text_images());
         }
     } else {
         _draw_fitted_text(*prompt_rect, trial->prompt);

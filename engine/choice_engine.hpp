@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 // The class-level settings that a game variant replaces. Construction already
@@ -129,6 +130,9 @@ private:
     void handle_wheel(int y);
     void own_update();
     void own_draw();
+
+    // Fitted question-text sizes by (text, rectangle width, height).
+    std::map<std::tuple<std::string, int, int>, int> fitted_sizes;
 
     GameClassSettings settings;
     bool browser_build;

@@ -1,6 +1,7 @@
 #include "screens/senior_helpers.hpp"
 
 #include "app/utf8.hpp"
+#include "screens/text_cache.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -145,23 +146,31 @@ SurfacePtr render_text(TTF_Font* font, std::string_view text, Color color)
     return SurfacePtr(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{color.r, color.g, color.b, 255}));
 }
 
-Rect draw_text(SDL_Surface* screen, TTF_Font* font, std::string_view text, Color color, Anchor anchor, Point at)
+Rect draw_text(SDL_Surface* screen, TTF_Font* font, std::string_view text, Color color, Anchor anchor, Point at,
+               TextImageCache* cache)
 {
-    const SurfacePtr image = render_text(font, text, color);
+    SurfacePtr fresh;
+    SDL_Surface* image = nullptr;
+    if (cache) {
+        image = cache->image(font, text, color);
+    } else {
+        fresh = render_text(font, text, color);
+        image = fresh.get();
+    }
     const int height = image ? image->h : (font ? TTF_FontHeight(font) : 0);
     const Rect placed = place_rect(image ? image->w : 0, height, anchor, at);
     if (image && screen) {
         SDL_Rect target{placed.x, placed.y, placed.w, placed.h};
-        SDL_BlitSurface(image.get(), nullptr, screen, &target);
+        SDL_BlitSurface(image, nullptr, screen, &target);
     }
     return placed;
 }
 
 void draw_button(SDL_Surface* screen, const Rect& rect, std::string_view label, TTF_Font* font, Color fill_color,
-                 Color border_color, Color text_color)
+                 Color border_color, Color text_color, TextImageCache* cache)
 {
     draw_panel(screen, rect, fill_color, border_color, 18, 3);
-    draw_text(screen, font, label, text_color, Anchor::center, rect.center());
+    draw_text(screen, font, label, text_color, Anchor::center, rect.center(), cache);
 }
 
 int text_width(TTF_Font* font, std::string_view text)
@@ -221,16 +230,17 @@ int wrapped_block_top(const Rect& rect, int line_count, int line_step, int line_
 }
 
 void draw_wrapped_text(SDL_Surface* screen, std::string_view text, TTF_Font* font, Color color, const Rect& rect,
-                       int line_gap, TextAlign align)
+                       int line_gap, TextAlign align, TextImageCache* cache)
 {
-    const std::vector<std::string> lines = wrap_text(text, font, rect.w);
+    const std::vector<std::string> fresh_lines = cache ? std::vector<std::string>{} : wrap_text(text, font, rect.w);
+    const std::vector<std::string>& lines = cache ? cache->wrapped(font, text, rect.w) : fresh_lines;
     const int line_step = (font ? TTF_FontLineSkip(font) : 0) + line_gap;
     int y = wrapped_block_top(rect, static_cast<int>(lines.size()), line_step, line_gap);
     for (const std::string& line : lines) {
         if (align == TextAlign::left) {
-            draw_text(screen, font, line, color, Anchor::topleft, {rect.x, y});
+            draw_text(screen, font, line, color, Anchor::topleft, {rect.x, y}, cache);
         } else {
-            draw_text(screen, font, line, color, Anchor::midtop, {rect.center().x, y});
+            draw_text(screen, font, line, color, Anchor::midtop, {rect.center().x, y}, cache);
         }
         y += line_step;
     }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+class TextImageCache;
+
 // Stateless drawing for large, high-contrast screens: rounded panels, buttons,
 // word wrapping measured in pixels and centred text blocks.
 
@@ -27,7 +29,7 @@ void draw_panel(SDL_Surface* screen, const Rect& rect, Color fill_color, Color b
 
 // The label is one line centred on the button; it is never wrapped, shrunk or clipped.
 void draw_button(SDL_Surface* screen, const Rect& rect, std::string_view label, TTF_Font* font, Color fill_color,
-                 Color border_color, Color text_color);
+                 Color border_color, Color text_color, TextImageCache* cache = nullptr);
 
 // The width in pixels of a line of text.
 using TextMeasure = std::function<int(std::string_view)>;
@@ -45,13 +47,15 @@ enum class TextAlign { center, left };
 
 // Wrapped lines, centred vertically in `rect` when they fit, else from its top down.
 void draw_wrapped_text(SDL_Surface* screen, std::string_view text, TTF_Font* font, Color color, const Rect& rect,
-                       int line_gap = 8, TextAlign align = TextAlign::center);
+                       int line_gap = 8, TextAlign align = TextAlign::center, TextImageCache* cache = nullptr);
 
 // A line rendered anti-aliased onto a transparent image of the font's height
 // (null for the empty text, which draws nothing).
 [[nodiscard]] SurfacePtr render_text(TTF_Font* font, std::string_view text, Color color);
-// Renders a line and places the named point of its image on `at`; gives the image's rectangle.
-Rect draw_text(SDL_Surface* screen, TTF_Font* font, std::string_view text, Color color, Anchor anchor, Point at);
+// Renders a line (or takes its image from `cache`) and places the named point of
+// its image on `at`; gives the image's rectangle.
+Rect draw_text(SDL_Surface* screen, TTF_Font* font, std::string_view text, Color color, Anchor anchor, Point at,
+               TextImageCache* cache = nullptr);
 
 // Not used by this game's screens; kept for other layouts.
 [[nodiscard]] std::vector<Rect> get_grid_rects(const Rect& area_rect, int count, int columns,

@@ -3,7 +3,9 @@
 #include "app/platform_utils.hpp"
 #include "screens/senior_helpers.hpp"
 
-#include <sstream>
+#include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -18,9 +20,11 @@ const std::vector<std::string>& guide_lines()
 {
     static const std::vector<std::string> lines = [] {
         std::vector<std::string> split;
-        std::istringstream in{std::string(LICENSE_TEXT)};
-        for (std::string line; std::getline(in, line);) {
-            split.push_back(line);
+        std::string_view rest = LICENSE_TEXT;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            split.emplace_back(rest.substr(0, end));
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         }
         return split;
     }();
@@ -58,6 +62,66 @@ void draw_veil(SDL_Surface* screen, int width, int height, Uint8 alpha)
     SDL_BlitSurface(veil.get(), nullptr, screen, &at);
 }
 
+namespace {
+
+// The one pixel value that fills `region` of the surface, if it holds only one.
+std::optional<Uint32> uniform_pixel(SDL_Surface* surface, const SDL_Rect& region)
+{
+    if (surface->format->BytesPerPixel != 4 || region.w <= 0 || region.h <= 0 || SDL_MUSTLOCK(surface)) {
+        return std::nullopt;
+    }
+    const auto* pixels = static_cast<const Uint8*>(surface->pixels);
+    Uint32 first = 0;
+    SDL_memcpy(&first, pixels + region.y * surface->pitch + region.x * 4, 4);
+    std::vector<Uint32> row(static_cast<std::size_t>(region.w), first);
+    for (int y = region.y; y < region.y + region.h; ++y) {
+        if (SDL_memcmp(pixels + y * surface->pitch + region.x * 4, row.data(), row.size() * 4) != 0) {
+            return std::nullopt;
+        }
+    }
+    return first;
+}
+
+} // namespace
+
+void UIRenderer::draw_cached_veil(Uint8 alpha) const
+{
+    if (!screen) {
+        return;
+    }
+    SDL_Rect region{0, 0, std::min(SCREEN_WIDTH, screen->w), std::min(SCREEN_HEIGHT, screen->h)};
+    const std::optional<Uint32> under =
+        filled_with ? std::optional<Uint32>(SDL_MapRGB(screen->format, filled_with->r, filled_with->g, filled_with->b))
+                    : uniform_pixel(screen, region);
+    filled_with.reset();
+    if (!under) {
+        draw_veil(screen, SCREEN_WIDTH, SCREEN_HEIGHT, alpha);
+        return;
+    }
+    const bool stale = !veiled_frame || veiled_frame->w != region.w || veiled_frame->h != region.h ||
+                       veiled_frame->format->format != screen->format->format || veiled_under != *under ||
+                       veiled_alpha != alpha;
+    if (stale) {
+        // Blended once, by the same blitter that would blend it on the frame.
+        veiled_frame.reset(SDL_CreateRGBSurfaceWithFormat(0, region.w, region.h, 32, screen->format->format));
+        if (!veiled_frame) {
+            draw_veil(screen, SCREEN_WIDTH, SCREEN_HEIGHT, alpha);
+            return;
+        }
+        SDL_FillRect(veiled_frame.get(), nullptr, *under);
+        draw_veil(veiled_frame.get(), SCREEN_WIDTH, SCREEN_HEIGHT, alpha);
+        SDL_SetSurfaceBlendMode(veiled_frame.get(), SDL_BLENDMODE_NONE);
+        veiled_under = *under;
+        veiled_alpha = alpha;
+        veiled_pixel = uniform_pixel(veiled_frame.get(), {0, 0, region.w, region.h});
+    }
+    if (veiled_pixel) {
+        SDL_FillRect(screen, &region, *veiled_pixel);
+    } else {
+        SDL_BlitSurface(veiled_frame.get(), nullptr, screen, &region);
+    }
+}
+
 UIRenderer::UIRenderer(SDL_Surface* window_surface, const LanguageManager& language_manager)
     : screen(window_surface), lang(language_manager), font_large(load_ui_font(FONT_SIZE_LARGE)),
       font_medium(load_ui_font(FONT_SIZE_MEDIUM)), font_small(load_ui_font(FONT_SIZE_SMALL))
@@ -75,11 +139,12 @@ void UIRenderer::default_draw_menu() const
 {
     const int mid_x = SCREEN_WIDTH / 2;
     const int h = SCREEN_HEIGHT;
-    draw_text(screen, large(), lang.get_title(), COLORS.BLACK, Anchor::center, {mid_x, 120});
-    draw_text(screen, medium(), lang.get_subtitle(), COLORS.DARK_GRAY, Anchor::center, {mid_x, 190});
-    draw_text(screen, medium(), lang.get_text("press_space"), COLORS.BLACK, Anchor::center, {mid_x, h - 170});
-    draw_text(screen, small(), lang.get_text("controls"), COLORS.DARK_GRAY, Anchor::center, {mid_x, h - 120});
-    draw_text(screen, small(), lang.get_text("press_i"), COLORS.DARK_GRAY, Anchor::center, {mid_x, h - 85});
+    TextImageCache* cache = &text_cache;
+    draw_text(screen, large(), lang.get_title(), COLORS.BLACK, Anchor::center, {mid_x, 120}, cache);
+    draw_text(screen, medium(), lang.get_subtitle(), COLORS.DARK_GRAY, Anchor::center, {mid_x, 190}, cache);
+    draw_text(screen, medium(), lang.get_text("press_space"), COLORS.BLACK, Anchor::center, {mid_x, h - 170}, cache);
+    draw_text(screen, small(), lang.get_text("controls"), COLORS.DARK_GRAY, Anchor::center, {mid_x, h - 120}, cache);
+    draw_text(screen, small(), lang.get_text("press_i"), COLORS.DARK_GRAY, Anchor::center, {mid_x, h - 85}, cache);
 }
 
 void UIRenderer::default_draw_top_bar(const Lines& left_lines, const std::optional<std::string>& center_line,
@@ -89,23 +154,23 @@ void UIRenderer::default_draw_top_bar(const Lines& left_lines, const std::option
     draw_panel(screen, {20, 16, w - 40, 96}, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 2);
     for (std::size_t i = 0; i < left_lines.size(); ++i) {
         draw_text(screen, small(), left_lines[i], COLORS.BLACK, Anchor::topleft,
-                  {40, 30 + SIDE_LINE_STEP * static_cast<int>(i)});
+                  {40, 30 + SIDE_LINE_STEP * static_cast<int>(i)}, &text_cache);
     }
     if (center_line && !center_line->empty()) {
         // 54 sits ten pixels above the box's middle, leaving room under the line.
-        draw_text(screen, medium(), *center_line, COLORS.HEADER, Anchor::center, {w / 2, 54});
+        draw_text(screen, medium(), *center_line, COLORS.HEADER, Anchor::center, {w / 2, 54}, &text_cache);
     }
     if (right_lines) {
         for (std::size_t i = 0; i < right_lines->size(); ++i) {
             draw_text(screen, small(), (*right_lines)[i], COLORS.BLACK, Anchor::topright,
-                      {w - 40, 30 + SIDE_LINE_STEP * static_cast<int>(i)});
+                      {w - 40, 30 + SIDE_LINE_STEP * static_cast<int>(i)}, &text_cache);
         }
     }
 }
 
 void UIRenderer::default_draw_feedback(const std::string& text, Color color) const
 {
-    const SurfacePtr image = render_text(medium(), text, color);
+    SDL_Surface* image = text_cache.image(medium(), text, color);
     const int text_h = image ? image->h : (medium() ? TTF_FontHeight(medium()) : 0);
     const Rect text_rect =
         place_rect(image ? image->w : 0, text_h, Anchor::center, {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 52});
@@ -114,7 +179,7 @@ void UIRenderer::default_draw_feedback(const std::string& text, Color color) con
     draw_rounded_outline(screen, box, color, 3, 14);
     if (image && screen) {
         SDL_Rect at{text_rect.x, text_rect.y, text_rect.w, text_rect.h};
-        SDL_BlitSurface(image.get(), nullptr, screen, &at);
+        SDL_BlitSurface(image, nullptr, screen, &at);
     }
 }
 
@@ -134,15 +199,16 @@ void draw_completion(SDL_Surface* screen, const UIRenderer& ui, const LanguageMa
 {
     const int mid_x = SCREEN_WIDTH / 2;
     const int mid_y = SCREEN_HEIGHT / 2;
-    draw_veil(screen, SCREEN_WIDTH, SCREEN_HEIGHT, layout.veil_alpha);
+    TextImageCache* cache = &ui.text_images();
+    ui.draw_cached_veil(layout.veil_alpha);
     draw_text(screen, ui.large(), lang.get_text(layout.heading_key), COLORS.SUCCESS, Anchor::center,
-              {mid_x, mid_y + layout.heading_dy});
+              {mid_x, mid_y + layout.heading_dy}, cache);
     for (std::size_t i = 0; i < summary_lines.size(); ++i) {
         draw_text(screen, ui.medium(), summary_lines[i], COLORS.BLACK, Anchor::center,
-                  {mid_x, mid_y + layout.first_line_dy + 42 * static_cast<int>(i)});
+                  {mid_x, mid_y + layout.first_line_dy + 42 * static_cast<int>(i)}, cache);
     }
     draw_text(screen, ui.small(), lang.get_text(layout.prompt_key), COLORS.DARK_GRAY, Anchor::center,
-              {mid_x, mid_y + layout.prompt_dy});
+              {mid_x, mid_y + layout.prompt_dy}, cache);
 }
 
 } // namespace
@@ -161,11 +227,13 @@ void UIRenderer::default_draw_game_complete(const Lines& summary_lines) const
 void UIRenderer::default_draw_license(int scroll_offset) const
 {
     const std::vector<std::string>& lines = guide_lines();
-    draw_text(screen, large(), lang.get_text("license_title"), COLORS.BLACK, Anchor::center, {SCREEN_WIDTH / 2, 54});
+    TextImageCache* cache = &text_cache;
+    draw_text(screen, large(), lang.get_text("license_title"), COLORS.BLACK, Anchor::center, {SCREEN_WIDTH / 2, 54},
+              cache);
     for (const auto& [index, top] : license_line_positions(scroll_offset, SCREEN_HEIGHT)) {
         const std::string& line = lines[index];
-        draw_text(screen, small(), line.empty() ? " " : line, COLORS.BLACK, Anchor::topleft, {42, top});
+        draw_text(screen, small(), line.empty() ? " " : line, COLORS.BLACK, Anchor::topleft, {42, top}, cache);
     }
     draw_text(screen, small(), lang.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::center,
-              {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 26});
+              {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 26}, cache);
 }

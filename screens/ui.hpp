@@ -3,6 +3,7 @@
 #include "app/constants.hpp"
 #include "app/sdl_handles.hpp"
 #include "screens/language.hpp"
+#include "screens/text_cache.hpp"
 
 #include <SDL.h>
 
@@ -50,12 +51,26 @@ public:
     void default_draw_license(int scroll_offset) const;
 
     // The window surface is replaced when the window is resized.
-    void set_screen(SDL_Surface* window_surface) { screen = window_surface; }
+    void set_screen(SDL_Surface* window_surface)
+    {
+        screen = window_surface;
+        filled_with.reset();
+    }
     [[nodiscard]] SDL_Surface* get_screen() const { return screen; }
 
     [[nodiscard]] TTF_Font* large() const { return font_large.get(); }
     [[nodiscard]] TTF_Font* medium() const { return font_medium.get(); }
     [[nodiscard]] TTF_Font* small() const { return font_small.get(); }
+
+    // Text images shared by everything drawn with the renderer's and the game's fonts.
+    [[nodiscard]] TextImageCache& text_images() const { return text_cache; }
+
+    // The completion screens' veil. Over a frame of one colour (the background,
+    // as the game draws it) the veiled frame is kept and copied, not blended anew.
+    void draw_cached_veil(Uint8 alpha) const;
+    // The caller's word that the frame holds nothing but `color` until the next
+    // veil: the veil then needs no look at the frame first.
+    void frame_holds_only(Color color) const { filled_with = color; }
 
 private:
     SDL_Surface* screen;
@@ -63,6 +78,12 @@ private:
     FontPtr font_large;
     FontPtr font_medium;
     FontPtr font_small;
+    mutable TextImageCache text_cache;
+    mutable SurfacePtr veiled_frame;
+    mutable Uint32 veiled_under = 0;
+    mutable Uint8 veiled_alpha = 0;
+    mutable std::optional<Uint32> veiled_pixel; // the veiled frame's one colour, when it has one
+    mutable std::optional<Color> filled_with;
 };
 
 // The guide screen's lines that fall inside its band, as (line index, top y).

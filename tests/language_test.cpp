@@ -2,6 +2,7 @@
 #include "app/utf8.hpp"
 #include "content/levels.hpp"
 #include "screens/language.hpp"
+#include "tests/canvas_texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -62,38 +63,6 @@ TEST(LanguageManager, GuideTextHasSixteenLines)
     EXPECT_EQ(lines[15], "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.");
 }
 
-// Every text the canvas can show, questions included.
-std::vector<std::string> every_canvas_text()
-{
-    const LanguageManager texts;
-    std::vector<std::string> all{std::string(GAME_TITLE),
-                                 std::string(GAME_SUBTITLE),
-                                 std::string(PAPER_HINT),
-                                 "이번 단계 점수 0123456789 / 6",
-                                 "전체 점수 120 / 120",
-                                 "단계 20",
-                                 "문항 6 / 6"};
-    for (const auto& [key, text] : TRANSLATIONS) {
-        all.emplace_back(text);
-    }
-    for (const std::string& line : split_lines(LICENSE_TEXT)) {
-        all.push_back(line);
-    }
-    const auto add_bank = [&all](const auto& groups, int hide_count) {
-        for (const WordGroup& group : groups) {
-            for (const WordEntry& entry : group) {
-                std::string sentence(entry.sentence);
-                sentence.replace(sentence.find(SLOT), SLOT.size(), LevelManager::_mask(entry.word, hide_count));
-                all.push_back(sentence);
-                all.emplace_back(entry.word);
-            }
-        }
-    };
-    add_bank(GROUPS_2, 1);
-    add_bank(GROUPS_3, 2);
-    return all;
-}
-
 TEST(TextCoverage, ShippedFontAndBuiltInFaceHaveEveryGlyph)
 {
     ASSERT_EQ(TTF_Init(), 0);
@@ -103,7 +72,7 @@ TEST(TextCoverage, ShippedFontAndBuiltInFaceHaveEveryGlyph)
     ASSERT_TRUE(built_in);
 
     std::set<char32_t> code_points;
-    for (const std::string& text : every_canvas_text()) {
+    for (const std::string& text : every_game_text()) {
         const std::u32string decoded = to_code_points(text);
         code_points.insert(decoded.begin(), decoded.end());
     }

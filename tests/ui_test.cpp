@@ -210,3 +210,48 @@ TEST(Renderer, OperationsCanBeReplacedOnAnInstance)
 }
 
 } // namespace
+
+namespace {
+
+bool same_pixels(SDL_Surface* a, SDL_Surface* b)
+{
+    return a->h == b->h && a->pitch == b->pitch &&
+           SDL_memcmp(a->pixels, b->pixels, static_cast<std::size_t>(a->pitch) * a->h) == 0;
+}
+
+TEST(Veil, KeptVeilMatchesAFreshBlend)
+{
+    ASSERT_EQ(TTF_Init(), 0);
+    const LanguageManager texts;
+    const SurfacePtr screen = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+    const SurfacePtr fresh = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+    UIRenderer ui(screen.get(), texts);
+    draw_veil(fresh.get(), SCREEN_WIDTH, SCREEN_HEIGHT, 215);
+
+    ui.frame_holds_only(COLORS.BACKGROUND);
+    ui.draw_cached_veil(215); // blends once and keeps the result
+    EXPECT_TRUE(same_pixels(screen.get(), fresh.get()));
+
+    for (const bool told : {true, false}) {
+        SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, 250, 250, 246));
+        if (told) {
+            ui.frame_holds_only(COLORS.BACKGROUND);
+        }
+        ui.draw_cached_veil(215);
+        EXPECT_TRUE(same_pixels(screen.get(), fresh.get())) << (told ? "told" : "looked");
+    }
+
+    // Anything else on the frame is blended as it stands.
+    const SurfacePtr busy = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+    const SurfacePtr busy_fresh = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+    for (SDL_Surface* s : {busy.get(), busy_fresh.get()}) {
+        SDL_Rect spot{100, 100, 50, 50};
+        SDL_FillRect(s, &spot, SDL_MapRGB(s->format, 200, 0, 0));
+    }
+    ui.set_screen(busy.get());
+    ui.draw_cached_veil(215);
+    draw_veil(busy_fresh.get(), SCREEN_WIDTH, SCREEN_HEIGHT, 215);
+    EXPECT_TRUE(same_pixels(busy.get(), busy_fresh.get()));
+}
+
+} // namespace

@@ -6,7 +6,11 @@ It is a subset of NanumGothicBold (Debian's fonts-nanum): printable ASCII, the
 syllable the game shows) and the few symbols the game uses. The OFL forbids a
 modified font to keep the reserved names, so every name record is rewritten.
 
-Usage: tools/make_fallback_face.py [source.ttf] [output.ttf]
+With --web CHARS_FILE it builds the browser build's face instead: only the
+characters in CHARS_FILE (the output of the text_inventory program: every
+character of every game text), to keep the download small.
+
+Usage: tools/make_fallback_face.py [--web CHARS_FILE] [source.ttf] [output.ttf]
 Needs Debian's fonttools package; the output is committed, so builds do not.
 """
 import sys
@@ -16,6 +20,7 @@ from fontTools.ttLib import TTFont
 
 SOURCE = "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf"
 OUTPUT = "app/fallback_face/JogakmalFallback.ttf"
+WEB_OUTPUT = "app/fallback_face/JogakmalWebFace.ttf"
 FAMILY = "Jogakmal Fallback"
 POSTSCRIPT = "JogakmalFallback-Bold"
 SYMBOLS = "○●·…‘’“”―–—~※"
@@ -37,15 +42,15 @@ def wanted_characters():
     return ascii_printable + ks_x_1001_syllables() + list(SYMBOLS)
 
 
-def rename(font):
+def rename(font, family, postscript):
     names = font["name"]
     replacements = {
-        1: FAMILY,
-        3: f"{POSTSCRIPT};subset of NanumGothicBold",
-        4: f"{FAMILY} Bold",
-        6: POSTSCRIPT,
-        16: FAMILY,
-        18: f"{FAMILY} Bold",
+        1: family,
+        3: f"{postscript};subset of NanumGothicBold",
+        4: f"{family} Bold",
+        6: postscript,
+        16: family,
+        18: f"{family} Bold",
     }
     for record in list(names.names):
         if record.nameID in replacements:
@@ -59,9 +64,17 @@ def rename(font):
 
 
 def main():
-    source = sys.argv[1] if len(sys.argv) > 1 else SOURCE
-    output = sys.argv[2] if len(sys.argv) > 2 else OUTPUT
+    args = sys.argv[1:]
+    family, postscript, output = FAMILY, POSTSCRIPT, OUTPUT
     characters = wanted_characters()
+    if args[:1] == ["--web"]:
+        with open(args[1], encoding="utf-8") as listing:
+            # Printable ASCII too, so digits and signs of any score can be measured.
+            characters = sorted(set(listing.read().strip()) | {chr(c) for c in range(0x20, 0x7F)})
+        family, postscript, output = "Jogakmal Web", "JogakmalWeb-Bold", WEB_OUTPUT
+        args = args[2:]
+    source = args[0] if len(args) > 0 else SOURCE
+    output = args[1] if len(args) > 1 else output
     options = subset.Options()
     options.notdef_outline = True
     options.name_IDs = ["*"]
@@ -71,7 +84,7 @@ def main():
     subsetter = subset.Subsetter(options)
     subsetter.populate(text="".join(characters))
     subsetter.subset(font)
-    rename(font)
+    rename(font, family, postscript)
     font.save(output)
     print(f"{output}: {len(characters)} characters")
 

@@ -1,0 +1,160 @@
+// Prints the figures of the performance table: every screen's median frame CPU
+// time at 1440 x 900 against a bare fill-and-present of the same window, the
+// browser build's per-frame payload work, start-up to the first frame against a
+// bare SDL window program, and peak memory. Ratios come from one run, so a
+// busy machine slows both sides alike.
+//   frame_bench [PROBE]   (PROBE: the startup_probe program; default beside this one)
+
+#include "app/game.hpp"
+#include "content/levels.hpp"
+#include "web/web_dom_overlay.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int FRAMES = 240;
+constexpr int WARM_UP = 30;
+
+double thread_cpu_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double median_cpu_ms(const std::function<void()>& work, int runs = FRAMES)
+{
+    for (int i = 0; i < WARM_UP; ++i) {
+        work();
+    }
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double start = thread_cpu_ms();
+        work();
+        times.push_back(thread_cpu_ms() - start);
+    }
+    return median(times);
+}
+
+EngineParts parts_for_bench(bool browser)
+{
+    EngineParts parts;
+    parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(8));
+    parts.session_logger.emplace("bench", std::filesystem::temp_directory_path() / "jogakmal-bench-logs");
+    parts.browser_build = browser;
+    return parts;
+}
+
+struct ChildRun {
+    double wall_ms = 0;
+    long max_rss_kb = 0;
+    bool ok = false;
+};
+
+ChildRun run_child(const std::string& probe, const char* mode)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(probe.c_str(), probe.c_str(), mode, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss,
+            WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+void row(const char* name, double ms, double baseline)
+{
+    std::printf("| %-32s | %8.3f ms | %6.2fx |\n", name, ms, ms / baseline);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    const std::string probe =
+        argc > 1 ? argv[1] : (std::filesystem::path(argv[0]).parent_path() / "startup_probe").string();
+
+    Game game(parts_for_bench(false));
+    const double baseline = median_cpu_ms([&] {
+        SDL_Surface* screen = SDL_GetWindowSurface(game.sdl_window());
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 250, 250, 246));
+        SDL_UpdateWindowSurface(game.sdl_window());
+    });
+
+    std::printf("Frame CPU time at %dx%d, median of %d frames\n\n", SCREEN_WIDTH, SCREEN_HEIGHT, FRAMES);
+    std::printf("| %-32s | %11s | %7s |\n|---|---|---|\n", "frame", "median", "ratio");
+    row("baseline: fill + present", baseline, baseline);
+
+    const auto screen = [&](const char* name) { row(name, median_cpu_ms([&] { game.draw(); }), baseline); };
+    screen("menu");
+    game._start_new_game();
+    screen("question");
+    game._handle_choice(0);
+    screen("question with feedback toast");
+    game.state = GameState::LEVEL_COMPLETE;
+    game.summary_lines = {"이번 단계 점수 4 / 6"};
+    screen("level complete");
+    game.state = GameState::GAME_COMPLETE;
+    screen("game complete");
+    game.state = GameState::LICENSE;
+    screen("guide");
+
+    // The browser build's frame: capture, payload and its JSON text, every frame.
+    Game web(parts_for_bench(true));
+    apply_web_dom_overlay(web, "orvanta_61", true);
+    web._start_new_game();
+    web._handle_choice(0);
+    web.draw();
+    std::string json;
+    const double payload_ms =
+        median_cpu_ms([&] { json = payload_json(_build_payload(web, installed_overlay(web)->_vexo_overlay_capture)); });
+    row("browser: build + encode payload", payload_ms, baseline);
+    std::printf("  (payload text: %zu bytes)\n", json.size());
+    game.shut_down_media_layer();
+
+    std::vector<double> bare;
+    std::vector<double> start_up;
+    bool ok = true;
+    long game_rss = 0;
+    for (int i = 0; i < 11; ++i) {
+        const ChildRun b = run_child(probe, "bare");
+        const ChildRun g = run_child(probe, "game");
+        ok = ok && b.ok && g.ok;
+        bare.push_back(b.wall_ms);
+        start_up.push_back(g.wall_ms);
+        game_rss = std::max(game_rss, g.max_rss_kb);
+    }
+    const ChildRun played = run_child(probe, "play");
+    std::printf("\nStart-up to the first presented frame (wall time, median of 11)\n\n");
+    std::printf("| %-32s | %8.1f ms | %6.2fx |\n", "bare SDL window program", median(bare), 1.0);
+    std::printf("| %-32s | %8.1f ms | %6.2fx |\n", "game", median(start_up), median(start_up) / median(bare));
+    std::printf("\nPeak resident memory: start-up %.1f MB, a whole game of 20 levels %.1f MB%s\n", game_rss / 1024.0,
+                played.max_rss_kb / 1024.0, ok && played.ok ? "" : " (a probe failed)");
+    return ok && played.ok ? 0 : 1;
+}

@@ -1,0 +1,58 @@
+// Prints the browser build's download sizes and, over several page loads in
+// headless Chromium, the time from navigation to the first state payload.
+//   node web_figures.mjs WEB_DIR
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { serve } from './serve.mjs';
+
+const webDir = path.resolve(process.argv[2] || 'build-web/web');
+let total = 0;
+console.log('| file | bytes |\n|---|---|');
+for (const name of ['game.wasm', 'game.js', 'game.data']) {
+  const file = path.join(webDir, name);
+  const size = fs.existsSync(file) ? fs.statSync(file).size : 0;
+  total += size;
+  console.log(`| ${name} | ${size.toLocaleString('en')}${size === 0 ? ' (none)' : ''} |`);
+}
+console.log(`| total | ${total.toLocaleString('en')} (${(total / 1024 / 1024).toFixed(2)} MB) |`);
+
+const server = await serve(webDir);
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'jogakmal-figures-'));
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'],
+});
+const page = context.pages()[0] || (await context.newPage());
+// The page records when its first payload arrives, in the page's own clock.
+await page.addInitScript(() => {
+  const poll = setInterval(() => {
+    const ui = window.__vexoGameUi;
+    if (ui && !ui.__timed) {
+      const setState = ui.setState;
+      ui.__timed = true;
+      ui.setState = function (text) {
+        if (window.__firstPayloadMs === undefined) {
+          window.__firstPayloadMs = performance.now();
+        }
+        return setState.call(this, text);
+      };
+      clearInterval(poll);
+    }
+  }, 0);
+});
+const times = [];
+for (let i = 0; i < 5; i += 1) {
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.waitForFunction(() => window.__firstPayloadMs !== undefined, null, { timeout: 20000 });
+  times.push(await page.evaluate(() => window.__firstPayloadMs));
+}
+await context.close();
+server.close();
+fs.rmSync(profile, { recursive: true, force: true });
+times.sort((a, b) => a - b);
+console.log(`\nFirst payload after navigation: median ${times[2].toFixed(0)} ms ` +
+  `(of 5 loads: ${times.map((t) => t.toFixed(0)).join(', ')} ms)`);
