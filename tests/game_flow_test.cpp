@@ -435,3 +435,86 @@ TEST_F(Play, CompletionScreensLeadOn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Play, TenThousandEventsInOneFrame)
+{
+    key(SDLK_SPACE);
+    pass();
+    // A flood of presses, keys, wheels and motion in one batch: every press
+    // during the feedback is ignored, so exactly one question is answered.
+    for (int i = 0; i < 10000; ++i) {
+        switch (i % 5) {
+        case 0:
+            click(option_centre(i % 4));
+            break;
+        case 1:
+            key(SDLK_SPACE);
+            break;
+        case 2:
+            key(SDLK_DOWN);
+            break;
+        case 3:
+            wheel(i % 2 == 0 ? 1 : -1);
+            break;
+        default: {
+            SDL_Event motion{};
+            motion.type = SDL_MOUSEMOTION;
+            push(motion);
+        }
+        }
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 60000) {
+            pass(); // SDL's queue holds 65,535 events
+        }
+    }
+    EXPECT_TRUE(pass(true));
+    EXPECT_EQ(game->total_trials, 1);
+    EXPECT_EQ(game->state, GameState::FEEDBACK);
+}
+
+TEST_F(Play, UnwritableLogDirectoryNeverStopsTheGame)
+{
+    game.reset();
+    const fs::path blocked = fs::temp_directory_path() / ("jogakmal-blocked-" + std::to_string(getpid()));
+    std::ofstream(blocked) << "a file where the log directory should be";
+    EngineParts parts;
+    parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(1));
+    parts.session_logger.emplace("orvanta_61_word_completion", blocked / "session_logs");
+    game = std::make_unique<Game>(std::move(parts));
+    key(SDLK_SPACE);
+    pass(true);
+    answer(true);
+    pass(true);
+    key(SDLK_ESCAPE);
+    EXPECT_TRUE(pass(true));
+    EXPECT_EQ(game->state, GameState::MENU);
+    key(SDLK_SPACE);
+    pass(true);
+    EXPECT_EQ(game->state, GameState::PLAYING) << "a new game starts as usual";
+    close_window();
+    EXPECT_FALSE(pass(true));
+    EXPECT_TRUE(fs::is_regular_file(blocked));
+    fs::remove(blocked);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Play, TinyAndHugeWindowsKeepDrawing)
+{
+    key(SDLK_SPACE);
+    pass();
+    click(option_centre(0));
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{4000, 3000}, std::pair{1440, 900}}) {
+        SDL_SetWindowSize(game->sdl_window(), w, h);
+        EXPECT_TRUE(pass(true));
+        EXPECT_EQ(game->screen->w, w);
+        EXPECT_EQ(game->state, GameState::FEEDBACK);
+    }
+    // The layout keeps the size fixed at start-up, whatever the window does.
+    EXPECT_EQ(game->option_rects[0], (Rect{160, 536, 548, 126}));
+}
+
+} // namespace

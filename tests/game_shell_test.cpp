@@ -52,7 +52,8 @@ TEST(GameWindow, ResizedWindowIsFilledWithTheBackground)
 {
     load_settings();
     Game game;
-    for (const auto& [w, h] : {std::pair{2000, 1300}, std::pair{1, 1}, std::pair{SCREEN_WIDTH, SCREEN_HEIGHT}}) {
+    for (const auto& [w, h] :
+         {std::pair{2000, 1300}, std::pair{1, 1}, std::pair{4000, 3000}, std::pair{SCREEN_WIDTH, SCREEN_HEIGHT}}) {
         SDL_SetWindowSize(game.sdl_window(), w, h);
         game.draw();
         ASSERT_NE(game.screen, nullptr);

@@ -3,13 +3,15 @@
 # builds it into build/. With --test it also installs the test tools.
 #   tools/setup.sh          packages to build and play, then the build
 #   tools/setup.sh --test   the same plus GoogleTest, Xvfb, xdotool, clang-format, fonts,
-#                           Chromium and Node.js for the browser tests
+#                           Chromium and Node.js for the browser tests, clang for
+#                           the fuzzers, valgrind
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev)
 if [ "${1:-}" = "--test" ]; then
-    packages+=(libgtest-dev clang-format xvfb xauth xdotool fonts-nanum chromium ninja-build)
+    packages+=(libgtest-dev clang-format xvfb xauth xdotool fonts-nanum chromium ninja-build
+        clang libclang-rt-14-dev nlohmann-json3-dev valgrind)
     # Node.js from Debian only where the machine has none of its own.
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: formatting, the release build's suite,
-# the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, and
-# the browser build played in headless Chromium.
+# the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, the
+# fuzzers over their corpora, a valgrind memcheck, and the browser build played
+# in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh --test
@@ -17,6 +18,12 @@ echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJOGAKMAL_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+echo "== fuzzers (committed corpora, then 5 s each)"
+tools/fuzz.sh --brief
+
+echo "== valgrind memcheck"
+tools/memcheck.sh
 
 echo "== browser build"
 tools/build-web.sh
