@@ -573,8 +573,7 @@ void ChoiceGame::_draw_study_screen()
         line_step = std::max(static_cast<int>(FONT_SIZE_SMALL * 1.25), room / lines);
         line_size = std::max(FONT_SIZE_SMALL, static_cast<int>(line_step / 1.5));
     }
-    // The study screens are rare, so their line font is loaded on the spot.
-    const FontPtr line_font = lines > 0 ? load_ui_font(line_size) : nullptr;
+    TTF_Font* line_font = lines > 0 ? _sized_font(line_size) : nullptr;
 
     int y = board.y + 26;
     if (!record.title.empty()) {
@@ -588,7 +587,7 @@ void ChoiceGame::_draw_study_screen()
         y = placed.bottom() + 14;
     }
     for (const std::string& line : record.lines) {
-        _draw_center_text({board.x + 30, y, board.w - 60, line_step}, line, line_font.get(), line_size);
+        _draw_center_text({board.x + 30, y, board.w - 60, line_step}, line, line_font, line_size);
         y += line_step;
     }
     const Rect hint{board.x, board.bottom() + 16, board.w, small_line};

@@ -31,14 +31,14 @@ SurfacePtr load_with_alpha(const std::string& file_name)
 
 } // namespace
 
-SDL_Surface* scale_down_smoothly(SDL_Surface* image, int w, int h)
+SurfacePtr scale_down_smoothly(SDL_Surface* image, int w, int h)
 {
     SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!scaled || SDL_SoftStretchLinear(image, nullptr, scaled.get(), nullptr) != 0) {
         return nullptr;
     }
     SDL_SetSurfaceBlendMode(scaled.get(), SDL_BLENDMODE_BLEND);
-    return scaled.release();
+    return scaled;
 }
 
 SDL_Surface* load_icon(const std::string& file_name, int max_size)
@@ -55,7 +55,7 @@ SDL_Surface* load_icon(const std::string& file_name, int max_size)
         if (scale < 1.0) {
             const int w = std::max(1, static_cast<int>(image->w * scale));
             const int h = std::max(1, static_cast<int>(image->h * scale));
-            image = SurfacePtr(scale_down_smoothly(image.get(), w, h));
+            image = scale_down_smoothly(image.get(), w, h);
         } else {
             SDL_SetSurfaceBlendMode(image.get(), SDL_BLENDMODE_BLEND);
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/sdl_handles.hpp"
+
 #include <SDL.h>
 
 #include <string>
@@ -11,4 +13,4 @@
 [[nodiscard]] SDL_Surface* load_icon(const std::string& file_name, int max_size);
 
 // The filtered down-scaling that load_icon uses, to w x h (32-bit ARGB result).
-[[nodiscard]] SDL_Surface* scale_down_smoothly(SDL_Surface* image, int w, int h);
+[[nodiscard]] SurfacePtr scale_down_smoothly(SDL_Surface* image, int w, int h);
