@@ -1,17 +1,55 @@
 #include "app/frame_clock.hpp"
 
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+FrameClock::TimeSource steady_time()
+{
+    return {[] { return std::chrono::time_point_cast<FrameClock::Duration>(std::chrono::steady_clock::now()); },
+            [](FrameClock::TimePoint until) { std::this_thread::sleep_until(until); }};
+}
+
+} // namespace
+
+FrameClock::FrameClock() : FrameClock(steady_time()) {}
+
+FrameClock::FrameClock(TimeSource source) : time(std::move(source)) {}
+
 void FrameClock::tick(int fps)
 {
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (fps > 0 && last_tick != 0) {
-        const Uint64 frame_ticks = frequency / static_cast<Uint64>(fps);
-        const Uint64 elapsed = now - last_tick;
-        if (elapsed < frame_ticks) {
-            // Round the wait up to whole milliseconds, so passes never come faster than fps.
-            const Uint64 remaining_ms = ((frame_ticks - elapsed) * 1000 + frequency - 1) / frequency;
-            SDL_Delay(static_cast<Uint32>(remaining_ms));
-        }
+    const TimePoint now = time.now();
+    if (fps <= 0 || !started) {
+        started = true;
+        due = now;
+        return;
     }
-    last_tick = SDL_GetPerformanceCounter();
+    const TimePoint next = due + Duration(std::chrono::seconds(1)) / fps;
+    if (now >= next) {
+        // This pass ran late: the next one is due a whole period from now.
+        due = now;
+        return;
+    }
+    time.sleep_until(next);
+    due = next;
+}
+
+bool FramePacer::pass_due(double now_ms)
+{
+    if (last_ms < 0.0) {
+        last_ms = now_ms;
+        return true;
+    }
+    // A hidden tab gets no callbacks for a while; what it missed is not made up.
+    banked_ms += std::clamp(now_ms - last_ms, 0.0, period_ms * 2.0);
+    last_ms = now_ms;
+    // Callbacks jitter around the display's period: a callback a little early
+    // still counts, and what it borrowed comes out of the next.
+    constexpr double tolerance_ms = 1.0;
+    if (banked_ms + tolerance_ms < period_ms) {
+        return false;
+    }
+    banked_ms -= period_ms; // at most `tolerance_ms` below zero
+    return true;
 }

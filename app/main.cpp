@@ -5,12 +5,15 @@
 #include "app/banner.hpp"
 #include "app/constants.hpp"
 #include "app/game.hpp"
+#include "app/platform_utils.hpp"
+#include "app/shutdown_signals.hpp"
 #include "web/web_dom_overlay.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -21,16 +24,33 @@ int main(int /*argc*/, char* /*argv*/[])
     // written, not end the game.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    load_settings();
     if constexpr (IS_WEB_PLATFORM) {
+        load_settings();
         run_web();
         return 0;
     }
+    // Before SDL starts, so that SDL leaves SIGINT and SIGTERM to us.
+    install_shutdown_signal_handlers();
+    load_settings();
     print_banner();
+    if (unrequested_headless_driver(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
+        // Without this the game would run on, invisible, and be started again and again.
+        std::fputs("jogakmal: no graphical display (DISPLAY and WAYLAND_DISPLAY are unset); start the game from a "
+                   "desktop session. 화면을 열 수 없습니다.\n",
+                   stderr);
+        SDL_Quit();
+        std::exit(0);
+    }
 
     std::unique_ptr<Game> game;
     try {
         game = std::make_unique<Game>();
+        on_display_connection_lost([&game] {
+            if (game) {
+                game->_finish_session("stopped");
+            }
+        });
+        game->session_logger.recover_unfinished_sessions();
         game->run();
     } catch (...) {
         // A failure ends the run; the shutdown below still runs and nothing is reported.

@@ -18,6 +18,7 @@
 #else
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -72,6 +73,32 @@ std::string get_platform()
         return "Linux";
     }
     return SDL_GetPlatform();
+}
+
+bool unrequested_headless_driver(const char* current_driver, const char* requested_drivers)
+{
+    const auto lower = [](std::string_view text) {
+        std::string out;
+        for (const char c : text) {
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return out;
+    };
+    const std::string current = lower(current_driver ? current_driver : "");
+    if (current != "offscreen" && current != "dummy") {
+        return false;
+    }
+    // SDL_VIDEODRIVER may name several drivers, separated by commas.
+    const std::string requested = lower(requested_drivers ? requested_drivers : "");
+    std::size_t start = 0;
+    while (start <= requested.size()) {
+        const std::size_t end = std::min(requested.find(',', start), requested.size());
+        if (requested.compare(start, end - start, current) == 0) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 void setup_display_environment()
@@ -129,8 +156,8 @@ std::optional<fs::path> find_font_file(const fs::path& base_dir)
     const std::array<fs::path, 3> candidates{FONT_RELATIVE_PATH, fs::path("malgun.ttf"), fs::path("NotoSansKR-VF.ttf")};
     for (const auto& candidate : candidates) {
         const fs::path full = base_dir / candidate;
-        std::error_code error;
-        if (fs::exists(full, error)) {
+        // A FIFO or a device in a font's place would block the game's start for good.
+        if (is_regular_file_path(full)) {
             return full;
         }
     }
@@ -154,6 +181,30 @@ std::optional<fs::path> per_user_data_dir()
 // clang-format off
 EM_JS(void, jogakmal_mount_persistent_dir, (const char* dir), {
     Module.jogakmalStorageReady = false;
+    var pending = 2;
+    function done() {
+        pending -= 1;
+        if (pending == 0) {
+            Module.jogakmalStorageReady = true;
+        }
+    }
+    // Each tab holds a Web Lock for its life; the tabs alive now keep their
+    // journals of open sessions (see log/session_journal).
+    var tab = Date.now().toString(36) + Math.random().toString(36).slice(2);
+    var prefix = "jogakmal.tab.";
+    Module.jogakmalTabId = tab;
+    Module.jogakmalLiveTabs = [];
+    try {
+        navigator.locks.request(prefix + tab, function() { return new Promise(function() {}); });
+        navigator.locks.query().then(function(state) {
+            Module.jogakmalLiveTabs = (state.held || []).map(function(lock) { return String(lock.name); })
+                .filter(function(name) { return name.indexOf(prefix) == 0; })
+                .map(function(name) { return name.slice(prefix.length); });
+            done();
+        }, done);
+    } catch (e) {
+        done();
+    }
     try {
         var path = UTF8ToString(dir);
         try {
@@ -161,9 +212,9 @@ EM_JS(void, jogakmal_mount_persistent_dir, (const char* dir), {
         } catch (e) {
         }
         FS.mount(IDBFS, {}, path);
-        FS.syncfs(true, function(err) { Module.jogakmalStorageReady = true; });
+        FS.syncfs(true, function(err) { done(); });
     } catch (e) {
-        Module.jogakmalStorageReady = true;
+        done();
     }
 });
 // clang-format on
@@ -202,16 +253,69 @@ bool persistent_dir_ready()
 void persist_session_logs() {}
 #endif
 
-#ifndef _WIN32
-bool append_whole_or_nothing(const fs::path& file, std::string_view bytes, bool remove_if_failed)
+bool is_regular_file_path(const fs::path& path)
 {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+#ifndef _WIN32
+namespace {
+
+// Opens the log file for appending: O_NONBLOCK so that a FIFO in its place
+// cannot block the open, then only a regular file is kept.
+int open_regular_for_append(const fs::path& file, bool& created)
+{
+    constexpr int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::open(file.c_str(), flags | O_CREAT | O_EXCL, 0644);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) {
+        fd = ::open(file.c_str(), flags);
+    }
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+AppendTarget inspect_end(const fs::path& file, off_t size)
+{
+    AppendTarget target;
+    target.empty = size == 0;
+    if (!target.empty) {
+        // The append descriptor cannot read; a second one reads the last byte.
+        const int reader = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        char last = 0;
+        target.ends_with_line_feed = reader >= 0 && ::pread(reader, &last, 1, size - 1) == 1 && last == '\n';
+        if (reader >= 0) {
+            ::close(reader);
+        }
+    }
+    return target;
+}
+
+} // namespace
+
+bool append_whole_or_nothing(const fs::path& file, const std::function<std::string(const AppendTarget&)>& compose)
+{
+    bool created = false;
+    const int fd = open_regular_for_append(file, created);
     if (fd < 0) {
         return false;
+    }
+    // Two games finishing at once take turns: each sees the other's row.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     struct stat before {};
     bool whole = ::fstat(fd, &before) == 0;
     if (whole) {
+        const std::string bytes = compose(inspect_end(file, before.st_size));
         ssize_t written = -1;
         do {
             written = ::write(fd, bytes.data(), bytes.size());
@@ -222,25 +326,39 @@ bool append_whole_or_nothing(const fs::path& file, std::string_view bytes, bool 
             [[maybe_unused]] const int cut = ::ftruncate(fd, before.st_size);
         }
     }
-    ::close(fd);
-    if (!whole && remove_if_failed) {
+    if (!whole && created) {
         std::error_code ignored;
         fs::remove(file, ignored);
     }
+    ::close(fd);
     return whole;
 }
 #else
-bool append_whole_or_nothing(const fs::path& file, std::string_view bytes, bool remove_if_failed)
+bool append_whole_or_nothing(const fs::path& file, const std::function<std::string(const AppendTarget&)>& compose)
 {
+    std::error_code error;
+    const bool existed = fs::exists(file, error);
+    if (existed && !fs::is_regular_file(file, error)) {
+        return false;
+    }
+    AppendTarget target;
+    target.empty = !existed || fs::file_size(file, error) == 0;
+    if (!target.empty) {
+        std::FILE* in = _wfopen(file.c_str(), L"rb");
+        if (in) {
+            target.ends_with_line_feed = std::fseek(in, -1, SEEK_END) == 0 && std::fgetc(in) == '\n';
+            std::fclose(in);
+        }
+    }
+    const std::string bytes = compose(target);
     std::FILE* out = _wfopen(file.c_str(), L"ab");
     if (!out) {
         return false;
     }
     const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     std::fclose(out);
-    if (!whole && remove_if_failed) {
-        std::error_code ignored;
-        fs::remove(file, ignored);
+    if (!whole && !existed) {
+        fs::remove(file, error);
     }
     return whole;
 }
@@ -271,6 +389,9 @@ std::optional<std::uint32_t> read_big_endian(std::FILE* in, std::uint64_t offset
 // cut off. Every table the face's directory lists must lie inside the file.
 bool font_file_is_complete(const fs::path& path, long face_index)
 {
+    if (!is_regular_file_path(path)) {
+        return false;
+    }
     std::error_code error;
     const std::uint64_t file_size = fs::file_size(path, error);
     const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.string().c_str(), "rb"),

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ inline const std::filesystem::path FONT_RELATIVE_PATH = std::filesystem::path("a
 [[nodiscard]] bool is_windows();
 [[nodiscard]] bool is_macos();
 [[nodiscard]] bool is_linux();
+
+// SDL falls back to its invisible offscreen (or dummy) driver when there is no
+// display; true when that happened without SDL_VIDEODRIVER asking for it.
+[[nodiscard]] bool unrequested_headless_driver(const char* current_driver, const char* requested_drivers);
 
 // Called once by game construction, right before SDL is started.
 void setup_display_environment();
@@ -39,10 +44,24 @@ void setup_display_environment();
 // directory cannot hold, as in a read-only installation.
 [[nodiscard]] std::optional<std::filesystem::path> per_user_data_dir();
 
-// Appends `bytes` to the file (creating it) in one write. On failure the file is
-// left as it was: a partial write is cut back off, and a file this call created
-// is removed again when `remove_if_failed` is set.
-bool append_whole_or_nothing(const std::filesystem::path& file, std::string_view bytes, bool remove_if_failed);
+// What an append finds at the end of the file it appends to.
+struct AppendTarget {
+    bool empty = true;                // new, or left empty (by a crash between create and write)
+    bool ends_with_line_feed = false; // an editor may have left the last line open
+};
+
+// Appends the bytes that `compose` makes for the file's present state, in one
+// write, holding a lock on the file so two games never interleave or both
+// write a header. Only a regular file is opened: a FIFO or a device in its
+// place fails at once instead of blocking the game. On failure the file is left
+// as it was: a partial write is cut back off, and a file this call created is
+// removed again.
+bool append_whole_or_nothing(const std::filesystem::path& file,
+                             const std::function<std::string(const AppendTarget&)>& compose);
+
+// A regular file (following links) that can be opened without blocking: not a
+// FIFO, a socket or a device.
+[[nodiscard]] bool is_regular_file_path(const std::filesystem::path& path);
 
 // The browser keeps files in memory: mounts persistent storage (IndexedDB) at
 // `dir` and loads what it holds. Nothing to do on the desktop.

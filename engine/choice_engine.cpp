@@ -1,6 +1,7 @@
 #include "engine/choice_engine.hpp"
 
 #include "app/platform_utils.hpp"
+#include "app/shutdown_signals.hpp"
 #include "content/levels.hpp"
 #include "engine/board_layout.hpp"
 #include "engine/icons.hpp"
@@ -132,16 +133,33 @@ void ChoiceGame::shut_down_media_layer()
     SDL_Quit();
 }
 
+void ChoiceGame::stop_to_menu()
+{
+    if (state == GameState::PLAYING || state == GameState::FEEDBACK) {
+        _finish_session("stopped");
+        feedback_timer = 0;
+        feedback_text.clear();
+        state = GameState::MENU;
+    }
+}
+
 bool ChoiceGame::handle_events()
 {
+    const auto close_requested = [this] {
+        _finish_session("stopped");
+        // The rest of this batch is dropped unhandled.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        return false;
+    };
+    // A signal (terminal closed, logout, kill) ends the run as a window close does.
+    if (shutdown_requested()) {
+        return close_requested();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
         case SDL_QUIT:
-            _finish_session("stopped");
-            // The rest of this batch is dropped unhandled.
-            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-            return false;
+            return close_requested();
         case SDL_KEYDOWN:
             // A held key acts once.
             if (event.key.repeat == 0) {
@@ -183,11 +201,8 @@ void ChoiceGame::handle_key(SDL_Keycode key)
     case SDLK_ESCAPE:
         if (state == GameState::LICENSE) {
             state = GameState::MENU;
-        } else if (state == GameState::PLAYING || state == GameState::FEEDBACK) {
-            _finish_session("stopped");
-            feedback_timer = 0;
-            feedback_text.clear();
-            state = GameState::MENU;
+        } else {
+            stop_to_menu();
         }
         break;
     case SDLK_LEFT:
@@ -382,6 +397,7 @@ void ChoiceGame::_handle_choice(int option_index)
         _set_feedback("wrong", COLORS.ERROR);
     }
     session_logger.set_metric("score", total_score);
+    session_logger.note_answer();
     state = GameState::FEEDBACK;
 }
 

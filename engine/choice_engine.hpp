@@ -92,6 +92,9 @@ public:
     // Game flow.
     void start_level(int level_index);
     void _finish_session(std::string_view status);
+    // What Esc does during a question or its feedback: the session ends as
+    // "stopped" and the menu shows. Elsewhere nothing happens.
+    void stop_to_menu();
     void _ensure_session_started();
     void _prepare_trial();
     void _set_feedback(std::string_view message_key, Color color);

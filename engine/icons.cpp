@@ -21,8 +21,12 @@ std::map<std::pair<std::string, int>, SurfacePtr>& image_cache()
 
 SurfacePtr load_with_alpha(const std::string& file_name)
 {
-    const std::string path = get_resource_path(std::filesystem::path("assets") / "icons" / file_name).string();
-    const SurfacePtr loaded(IMG_Load(path.c_str()));
+    const std::filesystem::path path = get_resource_path(std::filesystem::path("assets") / "icons" / file_name);
+    // A FIFO in a picture's place would block the frame loop in open().
+    if (!is_regular_file_path(path)) {
+        return nullptr;
+    }
+    const SurfacePtr loaded(IMG_Load(path.string().c_str()));
     if (!loaded || loaded->w <= 0 || loaded->h <= 0) {
         return nullptr;
     }

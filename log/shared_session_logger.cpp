@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -72,10 +75,28 @@ SessionLogger::SessionLogger(std::string game_key)
 {
 }
 
-SessionLogger::SessionLogger(std::string key, fs::path directory, Clock wall_clock, FallbackDir fallback)
+SessionLogger::SessionLogger(std::string key, fs::path directory, Clock wall_clock, FallbackDir fallback,
+                             std::unique_ptr<JournalStore> journal_store)
     : game_key(std::move(key)), log_dir(std::move(directory)), clock(std::move(wall_clock)),
-      fallback_dir(std::move(fallback))
+      fallback_dir(std::move(fallback)), journal(std::move(journal_store))
 {
+    if (!journal) {
+        journal = make_browser_journal_store(game_key);
+    }
+    if (!journal) {
+        journal = std::make_unique<FileJournalStore>(game_key, log_dirs());
+    }
+}
+
+std::vector<fs::path> SessionLogger::log_dirs() const
+{
+    std::vector<fs::path> dirs{log_dir};
+    if (fallback_dir) {
+        if (auto fallback = fallback_dir()) {
+            dirs.push_back(std::move(*fallback));
+        }
+    }
+    return dirs;
 }
 
 void SessionLogger::start(std::string_view language)
@@ -91,6 +112,23 @@ void SessionLogger::start(std::string_view language)
         metrics[std::string(counter)] = 0;
     }
     metadata = {{"language", std::string(language)}};
+    last_answer_at = *started_at;
+    save_journal();
+}
+
+void SessionLogger::note_answer()
+{
+    if (active) {
+        last_answer_at = clock();
+        save_journal();
+    }
+}
+
+void SessionLogger::save_journal()
+{
+    const auto language = metadata.find("language");
+    journal->save(encode_journal({game_key, started_at.value_or(last_answer_at), last_answer_at,
+                                  language == metadata.end() ? "ko" : language->second, metrics}));
 }
 
 void SessionLogger::increment(const std::string& key, long long amount)
@@ -114,31 +152,33 @@ void SessionLogger::set_metadata(const std::string& key, std::string value)
     }
 }
 
-long long SessionLogger::metric(const std::string& key) const
+std::string format_session_row(std::string_view game_key, std::string_view status, LocalTime started_at,
+                               LocalTime ended_at, std::string_view language,
+                               const std::map<std::string, long long>& metrics)
 {
-    const auto found = metrics.find(key);
-    return found == metrics.end() ? 0 : found->second;
-}
-
-std::string SessionLogger::session_row(std::string_view status, LocalTime ended_at) const
-{
-    const LocalTime began = started_at.value_or(ended_at);
-    const auto duration = duration_cast<seconds>(ended_at - began); // truncates towards zero
-    const auto language = metadata.find("language");
+    const auto duration = duration_cast<seconds>(ended_at - started_at); // truncates towards zero
     std::string row = csv_field(game_key);
     const auto add = [&row](std::string_view field) {
         row += ',';
         row += field;
     };
     add(csv_field(status));
-    add(format_local_time(began));
+    add(format_local_time(started_at));
     add(format_local_time(ended_at));
     add(std::to_string(duration.count()));
-    add(csv_field(language == metadata.end() ? "ko" : language->second));
+    add(csv_field(language));
     for (const std::string_view counter : COUNTERS) {
-        add(std::to_string(metric(std::string(counter))));
+        const auto found = metrics.find(std::string(counter));
+        add(std::to_string(found == metrics.end() ? 0 : found->second));
     }
     return row;
+}
+
+std::string SessionLogger::session_row(std::string_view status, LocalTime ended_at) const
+{
+    const auto language = metadata.find("language");
+    return format_session_row(game_key, status, started_at.value_or(ended_at), ended_at,
+                              language == metadata.end() ? "ko" : language->second, metrics);
 }
 
 fs::path SessionLogger::log_file_in(const fs::path& dir) const
@@ -150,12 +190,32 @@ bool SessionLogger::append_row_to(const fs::path& dir, const std::string& row) c
 {
     std::error_code ignored;
     fs::create_directories(dir, ignored);
-    const fs::path file = log_file_in(dir);
-    const bool existed = fs::exists(file, ignored);
-    std::string bytes = existed ? std::string() : std::string(SESSION_CSV_HEADER) + std::string(ROW_END);
-    bytes += row;
-    bytes += ROW_END;
-    return append_whole_or_nothing(file, bytes, !existed);
+    return append_whole_or_nothing(log_file_in(dir), [&row](const AppendTarget& target) {
+        // An empty file (a crash between its creation and its first row) takes
+        // the header first; a last line left open is closed before the new row.
+        std::string bytes;
+        if (target.empty) {
+            bytes = std::string(SESSION_CSV_HEADER) + std::string(ROW_END);
+        } else if (!target.ends_with_line_feed) {
+            bytes = ROW_END;
+        }
+        return bytes + row + std::string(ROW_END);
+    });
+}
+
+bool SessionLogger::append_row(const std::string& row) const
+{
+    // The row goes to the first place that takes it whole. A failed attempt
+    // leaves its file as it was, so no file ever holds half a row.
+    if (append_row_to(log_dir, row)) {
+        return true;
+    }
+    if (fallback_dir) {
+        if (const auto fallback = fallback_dir()) {
+            return append_row_to(*fallback, row);
+        }
+    }
+    return false;
 }
 
 void SessionLogger::finish(std::string_view status)
@@ -163,18 +223,85 @@ void SessionLogger::finish(std::string_view status)
     if (!active || !started_at) {
         return;
     }
-    const std::string row = session_row(status, clock());
-
-    // The row goes to the first place that takes it whole. A failed attempt
-    // leaves its file as it was, so no file ever holds half a row.
-    if (!append_row_to(log_dir, row) && fallback_dir) {
-        if (const auto fallback = fallback_dir()) {
-            append_row_to(*fallback, row);
-        }
+    if (append_row(session_row(status, clock()))) {
+        journal->discard();
+    } else {
+        // Nowhere took the row (a full disk): the journal stays for the next start.
+        journal->leave_behind();
     }
 
     active = false;
     started_at.reset();
     metrics.clear();
     metadata.clear();
+}
+
+namespace {
+
+// The end of a log file: enough to hold the last rows written before a crash.
+std::string read_log_tail(const fs::path& file)
+{
+    constexpr std::uintmax_t tail_bytes = 256 * 1024;
+    if (!is_regular_file_path(file)) {
+        return {};
+    }
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    std::ifstream in(file, std::ios::binary);
+    if (error || !in) {
+        return {};
+    }
+    const std::uintmax_t from = size > tail_bytes ? size - tail_bytes : 0;
+    in.seekg(static_cast<std::streamoff>(from));
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+bool SessionLogger::row_already_logged(const JournalRecord& record) const
+{
+    // A session is known by its game and its start to the second.
+    const std::string wanted_game = csv_field(record.game_key) + ",";
+    const std::string wanted_start = format_local_time(record.started_at);
+    for (const fs::path& dir : log_dirs()) {
+        std::istringstream lines(read_log_tail(log_file_in(dir)));
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with(wanted_game)) {
+                continue;
+            }
+            const std::size_t status_end = line.find(',', wanted_game.size());
+            if (status_end != std::string::npos &&
+                line.compare(status_end + 1, wanted_start.size(), wanted_start) == 0 &&
+                line.size() > status_end + 1 + wanted_start.size() &&
+                line[status_end + 1 + wanted_start.size()] == ',') {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int SessionLogger::recover_unfinished_sessions()
+{
+    int written = 0;
+    journal->settle_left_behind([this, &written](std::string_view text) {
+        const auto record = decode_journal(text);
+        if (!record) {
+            return true; // not a journal this game can read: nothing to recover from it
+        }
+        if (record->game_key != game_key) {
+            return false;
+        }
+        if (row_already_logged(*record)) {
+            return true;
+        }
+        const std::string row = format_session_row(game_key, "stopped", record->started_at, record->last_answer_at,
+                                                   record->language, record->metrics);
+        if (!append_row(row)) {
+            return false;
+        }
+        ++written;
+        return true;
+    });
+    return written;
 }

@@ -4,21 +4,27 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "log/session_journal.hpp"
 
 // Counts one play session and, when it ends, appends one summary row to
 // <log_dir>/<game_key>_sessions.csv (UTF-8, CR LF after every row).
-
-// A reading of the local wall clock, without a zone, to the microsecond.
-using LocalTime = std::chrono::local_time<std::chrono::microseconds>;
 
 [[nodiscard]] LocalTime local_clock_now();
 // 2025-03-14T09:05:02: whole seconds, the fraction dropped.
 [[nodiscard]] std::string format_local_time(LocalTime time);
 // A CSV field, quoted only when it holds a comma, a quote, a CR or an LF.
 [[nodiscard]] std::string csv_field(std::string_view text);
+
+// One session's row (without its line end).
+[[nodiscard]] std::string format_session_row(std::string_view game_key, std::string_view status, LocalTime started_at,
+                                             LocalTime ended_at, std::string_view language,
+                                             const std::map<std::string, long long>& metrics);
 
 inline constexpr std::string_view SESSION_CSV_HEADER =
     "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,wrong_actions,"
@@ -33,14 +39,24 @@ public:
     // session_logs/ in the program's directory, and session_logs/ in the
     // per-user data directory when that one cannot be written.
     explicit SessionLogger(std::string game_key);
+    // The journal of the open session lies beside the log (in the first of the
+    // two directories that takes it) unless another store is given.
     SessionLogger(std::string game_key, std::filesystem::path log_dir, Clock clock = local_clock_now,
-                  FallbackDir fallback_dir = {});
+                  FallbackDir fallback_dir = {}, std::unique_ptr<JournalStore> journal = nullptr);
 
     void start(std::string_view language = "ko");
     void increment(const std::string& key, long long amount = 1);
     void set_metric(const std::string& key, long long value);
     void set_metadata(const std::string& key, std::string value);
     void finish(std::string_view status);
+    // After every answer, once its counters are in: the journal takes the
+    // counters and the time of the answer.
+    void note_answer();
+    // Turns the journals of sessions that ended without their row (a crash, a
+    // kill, a power cut, a closed tab) into "stopped" rows that end at their last
+    // answer. A journal whose row is already in the log is only removed.
+    // Gives the number of rows written.
+    int recover_unfinished_sessions();
 
     [[nodiscard]] bool is_active() const { return active; }
     [[nodiscard]] const std::string& get_game_key() const { return game_key; }
@@ -52,14 +68,20 @@ private:
     [[nodiscard]] std::filesystem::path log_file_in(const std::filesystem::path& dir) const;
     // Appends the row (after a header if the file is new); false if it could not be written whole.
     bool append_row_to(const std::filesystem::path& dir, const std::string& row) const;
-    [[nodiscard]] long long metric(const std::string& key) const;
+    // Appends to the log, or to the fallback when the log cannot take it.
+    bool append_row(const std::string& row) const;
+    [[nodiscard]] bool row_already_logged(const JournalRecord& record) const;
+    [[nodiscard]] std::vector<std::filesystem::path> log_dirs() const;
+    void save_journal();
 
     std::string game_key;
     std::filesystem::path log_dir;
     bool active = false;
     std::optional<LocalTime> started_at;
+    LocalTime last_answer_at{};
     std::map<std::string, long long> metrics;
     std::map<std::string, std::string> metadata;
     Clock clock;
     FallbackDir fallback_dir;
+    std::unique_ptr<JournalStore> journal;
 };

@@ -9,9 +9,8 @@
 
 namespace {
 
-constexpr int LICENSE_LINE_STEP = 24;
 constexpr int LICENSE_FIRST_TOP = 110;
-constexpr int LICENSE_BAND_TOP = 80;
+constexpr int LICENSE_HEADING_Y = 54;
 constexpr int LICENSE_BAND_BOTTOM_MARGIN = 60;
 constexpr int SIDE_LINE_STEP = 30;
 
@@ -33,14 +32,18 @@ const std::vector<std::string>& guide_lines()
 
 } // namespace
 
-std::vector<std::pair<std::size_t, int>> license_line_positions(int scroll_offset, int screen_height)
+std::vector<std::pair<std::size_t, int>> license_line_positions(int scroll_offset, int screen_height,
+                                                                const GuideMetrics& metrics)
 {
     const std::vector<std::string>& lines = guide_lines();
     std::vector<std::pair<std::size_t, int>> shown;
+    // A step below the line's own height would make the lines overprint each other.
+    const long long step = std::max(metrics.line_step, metrics.line_height);
+    const long long band_bottom = screen_height - LICENSE_BAND_BOTTOM_MARGIN;
     // 64-bit, so any offset the wheel can reach stays a plain position.
-    long long y = LICENSE_FIRST_TOP - static_cast<long long>(scroll_offset) * LICENSE_LINE_STEP;
-    for (std::size_t i = 0; i < lines.size(); ++i, y += LICENSE_LINE_STEP) {
-        if (y >= LICENSE_BAND_TOP && y <= screen_height - LICENSE_BAND_BOTTOM_MARGIN) {
+    long long y = LICENSE_FIRST_TOP - static_cast<long long>(scroll_offset) * step;
+    for (std::size_t i = 0; i < lines.size(); ++i, y += step) {
+        if (y >= metrics.band_top && y + metrics.line_height <= band_bottom) {
             shown.emplace_back(i, static_cast<int>(y));
         }
     }
@@ -224,13 +227,22 @@ void UIRenderer::default_draw_game_complete(const Lines& summary_lines) const
     draw_completion(screen, *this, lang, {225, "all_complete", -70, -10, "menu", 115}, summary_lines);
 }
 
+GuideMetrics UIRenderer::guide_metrics() const
+{
+    // The heading is centred on its y, so its image ends half its height below.
+    const int heading_height = large() ? TTF_FontHeight(large()) : 0;
+    const int line_height = small() ? TTF_FontHeight(small()) : 0;
+    return {small() ? TTF_FontLineSkip(small()) : 0, line_height,
+            LICENSE_HEADING_Y - heading_height / 2 + heading_height};
+}
+
 void UIRenderer::default_draw_license(int scroll_offset) const
 {
     const std::vector<std::string>& lines = guide_lines();
     TextImageCache* cache = &text_cache;
-    draw_text(screen, large(), lang.get_text("license_title"), COLORS.BLACK, Anchor::center, {SCREEN_WIDTH / 2, 54},
-              cache);
-    for (const auto& [index, top] : license_line_positions(scroll_offset, SCREEN_HEIGHT)) {
+    draw_text(screen, large(), lang.get_text("license_title"), COLORS.BLACK, Anchor::center,
+              {SCREEN_WIDTH / 2, LICENSE_HEADING_Y}, cache);
+    for (const auto& [index, top] : license_line_positions(scroll_offset, SCREEN_HEIGHT, guide_metrics())) {
         const std::string& line = lines[index];
         draw_text(screen, small(), line.empty() ? " " : line, COLORS.BLACK, Anchor::topleft, {42, top}, cache);
     }

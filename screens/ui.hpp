@@ -22,6 +22,15 @@
 // constructed renderer (the browser build records them instead of drawing);
 // callers always go through the instance. The built-in drawing stays reachable
 // through the default_* operations.
+// How the guide's lines sit on the screen: they step by the small font's line
+// size, and a line is drawn only when it lies whole in the band between the
+// heading's bottom and H - 60.
+struct GuideMetrics {
+    int line_step = 0;   // the small font's line size
+    int line_height = 0; // the height of one rendered line
+    int band_top = 0;    // the bottom of the heading's image
+};
+
 class UIRenderer {
 public:
     using Lines = std::vector<std::string>;
@@ -49,6 +58,8 @@ public:
     void default_draw_level_complete(const Lines& summary_lines, bool is_last_level) const;
     void default_draw_game_complete(const Lines& summary_lines) const;
     void default_draw_license(int scroll_offset) const;
+    // Where the guide lines go with the fonts this renderer holds.
+    [[nodiscard]] GuideMetrics guide_metrics() const;
 
     // The window surface is replaced when the window is resized.
     void set_screen(SDL_Surface* window_surface)
@@ -87,7 +98,8 @@ private:
 };
 
 // The guide screen's lines that fall inside its band, as (line index, top y).
-[[nodiscard]] std::vector<std::pair<std::size_t, int>> license_line_positions(int scroll_offset, int screen_height);
+[[nodiscard]] std::vector<std::pair<std::size_t, int>> license_line_positions(int scroll_offset, int screen_height,
+                                                                              const GuideMetrics& metrics);
 
 // A layer of white at `alpha` (of 255), blended over the whole frame.
 void draw_veil(SDL_Surface* screen, int width, int height, Uint8 alpha);

@@ -17,7 +17,8 @@ const std::string HEADER = "game,status,started_at,ended_at,duration_seconds,lan
                            "correct_actions,wrong_actions,hints_used,restarts,score\r\n";
 
 // A real Game on the dummy video driver, driven through SDL's event queue, with
-// seeded levels and a wall clock that moves 1605 seconds per reading.
+// seeded levels and a wall clock that reads 09:05:02 first (the session's start)
+// and 1605 seconds later ever after (its answers and its end).
 class Play : public ::testing::Test {
 protected:
     void SetUp() override { start(false); }
@@ -35,7 +36,7 @@ protected:
         parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(61));
         parts.session_logger.emplace("orvanta_61_word_completion", logs, [this] {
             return local_days(year{2025} / 3 / 14) + hours(9) + minutes(5) + seconds(2) +
-                   clock_readings++ * seconds(1605);
+                   (clock_readings++ == 0 ? seconds(0) : seconds(1605));
         });
         parts.browser_build = browser;
         game = std::make_unique<Game>(std::move(parts));

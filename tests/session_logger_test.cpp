@@ -1,10 +1,14 @@
+#include "app/platform_utils.hpp"
 #include "log/shared_session_logger.hpp"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fstream>
+#include <future>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -77,19 +81,76 @@ TEST_F(SessionLog, FirstSessionWritesHeaderAndRowByteForByte)
     EXPECT_FALSE(logger.is_active());
 }
 
-TEST_F(SessionLog, ExistingFileEvenEmptyGetsNoHeader)
+TEST_F(SessionLog, RowStartsOnItsOwnLineWhateverTheFileEndsWith)
 {
-    const fs::path dir = root / "logs";
-    fs::create_directories(dir);
-    write_all(csv(dir), "");
-    SessionLogger logger = logger_in(dir);
-    logger.start();
-    logger.finish("stopped");
-    logger.start();
-    logger.finish("stopped");
     const std::string row =
         "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:05:02,0,ko,0,0,0,0,0,0\r\n";
-    EXPECT_EQ(read_all(csv(dir)), row + row);
+    const std::string earlier =
+        "orvanta_61_word_completion,stopped,2025-03-13T09:00:00,2025-03-13T09:00:01,1,ko,0,0,0,0,0,0";
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;
+    };
+    const std::vector<Case> cases{
+        {"a file left empty by a crash takes the header first", "", HEADER + row},
+        {"a whole file", HEADER + earlier + "\r\n", HEADER + earlier + "\r\n" + row},
+        {"an editor's LF ending", HEADER + earlier + "\n", HEADER + earlier + "\n" + row},
+        {"a last line left open", HEADER + earlier, HEADER + earlier + "\r\n" + row},
+        {"only a header, left open", HEADER.substr(0, HEADER.size() - 2), HEADER + row},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = root / "logs";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        write_all(csv(dir), c.before);
+        SessionLogger logger = logger_in(dir);
+        logger.start();
+        logger.finish("stopped");
+        EXPECT_EQ(read_all(csv(dir)), c.after) << c.what;
+    }
+}
+
+TEST_F(SessionLog, GamesFinishingAtOnceTakeTurnsAtTheFile)
+{
+    // Two games append to a new log at the same moment: the second must see the
+    // first one's header, not write one of its own.
+    const fs::path file = root / "shared.csv";
+    const auto header_if_new = [](const AppendTarget& target) {
+        return (target.empty ? std::string("header\r\n") : std::string()) + "row\r\n";
+    };
+    std::promise<void> first_inside;
+    std::promise<void> release_first;
+    std::thread first([&] {
+        append_whole_or_nothing(file, [&](const AppendTarget& target) {
+            first_inside.set_value();
+            release_first.get_future().wait();
+            return header_if_new(target);
+        });
+    });
+    first_inside.get_future().wait();
+    auto second = std::async(std::launch::async, [&] { return append_whole_or_nothing(file, header_if_new); });
+    // While the first holds the file, the second must wait for it.
+    EXPECT_EQ(second.wait_for(milliseconds(300)), std::future_status::timeout);
+    release_first.set_value();
+    first.join();
+    EXPECT_TRUE(second.get());
+    EXPECT_EQ(read_all(file), "header\r\nrow\r\nrow\r\n");
+}
+
+TEST_F(SessionLog, NonRegularFileInPlaceOfTheLogSendsTheRowOnWithoutBlocking)
+{
+    const fs::path dir = root / "logs";
+    const fs::path user = root / "user";
+    fs::create_directories(dir);
+    ASSERT_EQ(mkfifo(csv(dir).c_str(), 0644), 0);
+    SessionLogger logger = logger_in(dir, user);
+    logger.start();
+    logger.finish("stopped"); // opening a FIFO for writing would block here for good
+    EXPECT_TRUE(fs::is_fifo(csv(dir)));
+    EXPECT_EQ(read_all(csv(user)),
+              HEADER +
+                  "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:05:02,0,ko,0,0,0,0,0,0\r\n");
 }
 
 TEST_F(SessionLog, FinishWritesOnlyForAnOpenSession)
@@ -240,3 +301,123 @@ TEST(LocalClock, ReadsTheWallClockToTheSecond)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<fs::path> journals_in(const fs::path& dir)
+{
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir, error)) {
+        if (entry.path().extension() == ".journal") {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(SessionJournal, ReadsBackWhatItWroteAndNothingBroken)
+{
+    const JournalRecord record{"orvanta_61_word_completion",
+                               at(2025, 3, 14, 9, 5, 2, 250),
+                               at(2025, 3, 14, 9, 7, 40),
+                               "ko",
+                               {{"correct_actions", 4}, {"wrong_actions", 1}, {"score", 4}}};
+    const std::string text = encode_journal(record);
+    EXPECT_EQ(decode_journal(text), record);
+    for (const std::string& broken : {text.substr(0, text.size() - 4), text.substr(0, text.size() - 1), std::string(),
+                                      text + "more\n", std::string("game=x\nend\n")}) {
+        EXPECT_FALSE(decode_journal(broken).has_value()) << broken;
+    }
+    std::string bad_number = text;
+    bad_number.replace(bad_number.find("score=4"), 7, "score=4x");
+    EXPECT_FALSE(decode_journal(bad_number).has_value());
+}
+
+TEST_F(SessionLog, SessionCutOffByACrashBecomesAStoppedRowAtItsLastAnswer)
+{
+    const fs::path dir = root / "logs";
+    {
+        SessionLogger crashed = logger_in(dir);
+        crashed.start();
+        now = at(2025, 3, 14, 9, 6, 0);
+        crashed.increment("correct_actions");
+        crashed.set_metric("score", 1);
+        crashed.note_answer();
+        now = at(2025, 3, 14, 9, 7, 30);
+        crashed.increment("wrong_actions");
+        crashed.set_metric("score", 1);
+        crashed.note_answer();
+        now = at(2025, 3, 14, 9, 9, 0);
+        crashed.increment("correct_actions"); // counted, but the game died before the journal took it
+        ASSERT_EQ(journals_in(dir).size(), 1U);
+        // The game dies here: no finish().
+    }
+    now = at(2025, 3, 15, 10, 0, 0);
+    SessionLogger next = logger_in(dir);
+    EXPECT_EQ(next.recover_unfinished_sessions(), 1);
+    const std::string recovered =
+        HEADER + "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:07:30,148,ko,0,1,1,0,0,1\r\n";
+    EXPECT_EQ(read_all(csv(dir)), recovered);
+    EXPECT_TRUE(journals_in(dir).empty());
+    EXPECT_EQ(next.recover_unfinished_sessions(), 0) << "a session is recovered once";
+    EXPECT_EQ(read_all(csv(dir)), recovered);
+}
+
+TEST_F(SessionLog, JournalWhoseRowWasWrittenIsOnlyRemoved)
+{
+    const fs::path dir = root / "logs";
+    SessionLogger logger = logger_in(dir);
+    logger.start();
+    logger.increment("correct_actions");
+    logger.note_answer();
+    const std::vector<fs::path> journals = journals_in(dir);
+    ASSERT_EQ(journals.size(), 1U);
+    const std::string journal = read_all(journals[0]);
+    now = at(2025, 3, 14, 9, 10, 0);
+    logger.finish("stopped");
+    EXPECT_TRUE(journals_in(dir).empty()) << "a finished session leaves no journal";
+    // A crash between the row and the journal's removal leaves both behind.
+    write_all(journals[0], journal);
+    const std::string log = read_all(csv(dir));
+
+    SessionLogger next = logger_in(dir);
+    EXPECT_EQ(next.recover_unfinished_sessions(), 0);
+    EXPECT_EQ(read_all(csv(dir)), log) << "no row twice";
+    EXPECT_TRUE(journals_in(dir).empty());
+}
+
+TEST_F(SessionLog, RunningGamesJournalIsLeftAlone)
+{
+    const fs::path dir = root / "logs";
+    SessionLogger playing = logger_in(dir);
+    playing.start();
+    playing.note_answer();
+    SessionLogger second_copy = logger_in(dir);
+    EXPECT_EQ(second_copy.recover_unfinished_sessions(), 0);
+    EXPECT_EQ(journals_in(dir).size(), 1U);
+    playing.finish("stopped");
+    EXPECT_EQ(read_all(csv(dir)),
+              HEADER +
+                  "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:05:02,0,ko,0,0,0,0,0,0\r\n");
+}
+
+TEST_F(SessionLog, JournalFollowsTheRowToTheUserDirectory)
+{
+    const fs::path dir = root / "not-a-dir";
+    const fs::path user = root / "user";
+    write_all(dir, "a file where the log directory should be");
+    {
+        SessionLogger crashed = logger_in(dir, user);
+        crashed.start();
+        crashed.note_answer();
+        EXPECT_EQ(journals_in(user).size(), 1U);
+    }
+    SessionLogger next = logger_in(dir, user);
+    EXPECT_EQ(next.recover_unfinished_sessions(), 1);
+    EXPECT_EQ(read_all(csv(user)),
+              HEADER +
+                  "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:05:02,0,ko,0,0,0,0,0,0\r\n");
+}

@@ -158,12 +158,37 @@ TEST_P(Screens, GameCompleteShowsTheTotals)
 
 TEST_P(Screens, GuideShowsItsLinesInTheBand)
 {
+    // The small font's line size (34 px: 40, 28 px: 33) and the bottom of the
+    // heading (67 px: 78 high, 55 px: 64 high, centred at 54).
+    const GuideMetrics expected = GetParam() ? GuideMetrics{33, 33, 86} : GuideMetrics{40, 40, 93};
+    EXPECT_EQ(ui->guide_metrics().line_step, expected.line_step);
+    EXPECT_EQ(ui->guide_metrics().line_height, expected.line_height);
+    EXPECT_EQ(ui->guide_metrics().band_top, expected.band_top);
+
     ui->draw_license(0);
     expect_text(ui->large(), texts.get_text("license_title"), COLORS.BLACK, Anchor::center, {SCREEN_WIDTH / 2, 54});
     expect_text(ui->small(), "조각말 안내", COLORS.BLACK, Anchor::topleft, {42, 110});
-    expect_text(ui->small(), "- 시간 제한이 없습니다.", COLORS.BLACK, Anchor::topleft, {42, 110 + 11 * 24});
+    expect_text(ui->small(), "- 시간 제한이 없습니다.", COLORS.BLACK, Anchor::topleft,
+                {42, 110 + 11 * expected.line_step});
     expect_text(ui->small(), texts.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::center,
                 {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 26});
+
+    // Scrolled, the first line shown starts below the heading, never in it.
+    const SurfacePtr clean = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+    ui->set_screen(clean.get());
+    ui->draw_license(3);
+    const SurfacePtr heading_only = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+    draw_text(heading_only.get(), ui->large(), texts.get_text("license_title"), COLORS.BLACK, Anchor::center,
+              {SCREEN_WIDTH / 2, 54});
+    const auto background = pixel_at(heading_only.get(), 0, 0);
+    for (int y = 0; y < expected.band_top; ++y) {
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            if (pixel_at(heading_only.get(), x, y) == background) {
+                ASSERT_EQ(pixel_at(clean.get(), x, y), background) << "guide ink in the heading at " << x << "," << y;
+            }
+        }
+    }
+    ui->set_screen(screen.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreenSizes, Screens, ::testing::Values(false, true),
@@ -172,24 +197,30 @@ INSTANTIATE_TEST_SUITE_P(BothScreenSizes, Screens, ::testing::Values(false, true
 TEST(GuideLines, ScrollByWholeLinesWithinTheBand)
 {
     using Shown = std::vector<std::pair<std::size_t, int>>;
-    Shown all;
-    for (std::size_t i = 0; i < 16; ++i) {
-        all.emplace_back(i, 110 + 24 * static_cast<int>(i));
-    }
-    EXPECT_EQ(license_line_positions(0, 900), all);
-    EXPECT_EQ(license_line_positions(0, 740), all) << "the whole text fits the smallest window";
+    const auto lines_from = [](std::size_t first, int step) {
+        Shown shown;
+        for (std::size_t i = first; i < 16; ++i) {
+            shown.emplace_back(i, 110 + step * static_cast<int>(i - first));
+        }
+        return shown;
+    };
+    const GuideMetrics at_900{40, 40, 93};
+    const GuideMetrics at_740{33, 33, 86};
+    EXPECT_EQ(license_line_positions(0, 900, at_900), lines_from(0, 40));
+    EXPECT_EQ(license_line_positions(0, 740, at_740), lines_from(0, 33)) << "the whole text fits the smallest window";
 
-    const Shown one = license_line_positions(1, 900);
-    ASSERT_EQ(one.size(), 16U);
-    EXPECT_EQ(one[0], (std::pair<std::size_t, int>{0, 86}));
-    EXPECT_EQ(one[1], (std::pair<std::size_t, int>{1, 110}));
+    // Each step up hides one more line; the first shown always starts at 110.
+    EXPECT_EQ(license_line_positions(1, 900, at_900), lines_from(1, 40));
+    EXPECT_EQ(license_line_positions(15, 740, at_740), (Shown{{15, 110}}));
+    EXPECT_TRUE(license_line_positions(16, 900, at_900).empty());
+    EXPECT_TRUE(license_line_positions(2'000'000'000, 900, at_900).empty());
+    EXPECT_TRUE(license_line_positions(-1'000, 900, at_900).empty());
 
-    EXPECT_EQ(license_line_positions(16, 900), (Shown{{15, 86}}));
-    EXPECT_TRUE(license_line_positions(17, 900).empty());
-    EXPECT_TRUE(license_line_positions(2'000'000'000, 900).empty());
-    EXPECT_TRUE(license_line_positions(-1'000, 900).empty());
-    EXPECT_EQ(license_line_positions(-15, 900).size(), 16U);
-    EXPECT_EQ(license_line_positions(-16, 900).size(), 15U) << "line 16 drops below the band's 840";
+    // Whole lines only: the last line shows only when its bottom is above H - 60.
+    EXPECT_EQ(license_line_positions(-2, 900, at_900).size(), 16U) << "line 16 ends at 830";
+    EXPECT_EQ(license_line_positions(-3, 900, at_900).size(), 15U) << "line 16 would end at 870, below 840";
+    // A step shorter than a line would overprint: lines never come closer than their height.
+    EXPECT_EQ(license_line_positions(0, 900, GuideMetrics{24, 40, 93}), lines_from(0, 40));
 }
 
 TEST(Renderer, OperationsCanBeReplacedOnAnInstance)

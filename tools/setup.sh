@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev)
+packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libx11-dev)
 if [ "${1:-}" = "--test" ]; then
     packages+=(libgtest-dev clang-format xvfb xauth xdotool fonts-nanum chromium ninja-build
         clang libclang-rt-14-dev nlohmann-json3-dev valgrind)

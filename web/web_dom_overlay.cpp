@@ -1,6 +1,7 @@
 #include "web/web_dom_overlay.hpp"
 
 #include "app/banner.hpp"
+#include "app/frame_clock.hpp"
 #include "app/game.hpp"
 #include "app/platform_utils.hpp"
 #include "app/utf8.hpp"
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -496,20 +498,54 @@ constexpr std::string_view BUNDLE = "orvanta_61";
 
 struct WebLoop {
     std::unique_ptr<Game> game;
-    double last_pass_ms = 0.0;
+    FramePacer pacer{FPS};
+    bool ended = false;
 };
+
+// Static: the browser's loop outlives run_web's stack, and the page's exported
+// hooks below reach the game through it.
+WebLoop& web_loop()
+{
+    static WebLoop loop;
+    return loop;
+}
+
+// clang-format off
+// The page shows a plain message in large type with a button to reload.
+EM_JS(void, jogakmal_report_failure, (const char* what), {
+    var text = UTF8ToString(what);
+    console.error("jogakmal: the game stopped: " + text);
+    try {
+        if (typeof window.__jogakmalShowFailure === "function") {
+            window.__jogakmalShowFailure(text);
+        }
+    } catch (e) {
+    }
+});
+// clang-format on
 
 void shut_down(WebLoop& loop)
 {
     emscripten_cancel_main_loop();
+    loop.ended = true;
     if (loop.game) {
-        loop.game->_finish_session("stopped");
+        try {
+            loop.game->_finish_session("stopped");
+        } catch (...) {
+        }
         loop.game->shut_down_media_layer();
     }
 }
 
-// One pass. The browser calls it at its display rate; passes closer than a
-// 60th of a second (less a little jitter) are skipped, so timers never run fast.
+void fail(WebLoop& loop, const char* what)
+{
+    jogakmal_report_failure(what);
+    shut_down(loop);
+}
+
+// One pass. The browser calls it at its display rate; the pacer lets through at
+// most one pass per call and 60 a second on average, so timers keep their length
+// on 75, 90, 120 or 144 Hz displays.
 void web_frame(void* state)
 {
     auto& loop = *static_cast<WebLoop*>(state);
@@ -520,20 +556,22 @@ void web_frame(void* state)
             }
             loop.game = std::make_unique<Game>();
             apply_web_dom_overlay(*loop.game, BUNDLE);
+            loop.game->session_logger.recover_unfinished_sessions();
+            persist_session_logs();
         }
-        const double now = emscripten_get_now();
-        if (now - loop.last_pass_ms < 1000.0 / FPS - 2.0) {
+        if (!loop.pacer.pass_due(emscripten_get_now())) {
             return;
         }
-        loop.last_pass_ms = now;
         const bool running = loop.game->handle_events();
         loop.game->update();
         loop.game->draw();
         if (!running) {
             shut_down(loop);
         }
+    } catch (const std::exception& failure) {
+        fail(loop, failure.what());
     } catch (...) {
-        shut_down(loop);
+        fail(loop, "unknown failure");
     }
 }
 
@@ -543,9 +581,22 @@ void run_web()
 {
     print_banner();
     mount_persistent_dir(resource_base_dir() / "session_logs");
-    // Static: the browser's loop outlives this function's stack.
-    static WebLoop loop;
-    emscripten_set_main_loop_arg(web_frame, &loop, 0, 1);
+    emscripten_set_main_loop_arg(web_frame, &web_loop(), 0, 1);
+}
+
+// The page is going away (tab closed, reload, navigation): the open session
+// ends as "stopped" now, since a mobile browser may never give the page another
+// frame. Switching tabs does not call this. Back from the browser's page cache,
+// the game is on the menu.
+extern "C" EMSCRIPTEN_KEEPALIVE void jogakmal_page_hidden()
+{
+    WebLoop& loop = web_loop();
+    if (loop.game && !loop.ended) {
+        try {
+            loop.game->stop_to_menu();
+        } catch (...) {
+        }
+    }
 }
 #else
 void run_web() {}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+// The endings of a run that the program can observe besides a window close:
+// signals (terminal closed, logout, kill, alarm...) and a lost connection to the
+// display. Each ends the run the way a window close does, so the open session
+// is finished as "stopped" exactly once and the program exits with code 0.
+
+// Installs handlers for SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+// SIGALRM and SIGPIPE. A signal the program was started with ignored stays
+// ignored (nohup, a background job's SIGINT). Call before SDL starts, so SDL
+// keeps its own hands off SIGINT and SIGTERM.
+void install_shutdown_signal_handlers();
+
+// A signal asked the program to end.
+[[nodiscard]] bool shutdown_requested();
+
+// The display server went away (or killed our connection). Xlib gives no way
+// back to the frame loop, so `finish` runs right there and the process ends with
+// exit code 0. Does nothing unless SDL runs on X11.
+void on_display_connection_lost(std::function<void()> finish);

@@ -1,0 +1,454 @@
+#include "log/session_journal.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#define JOGAKMAL_POSIX_JOURNAL 1
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view METRIC_PREFIX = "metric.";
+constexpr std::string_view JOURNAL_SUFFIX = ".journal";
+
+std::optional<long long> parse_integer(std::string_view text)
+{
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+LocalTime from_microseconds(long long count)
+{
+    return LocalTime(std::chrono::microseconds(count));
+}
+
+// A text field of the journal may hold anything but a line break.
+bool one_line(std::string_view text)
+{
+    return text.find_first_of("\r\n") == std::string_view::npos;
+}
+
+} // namespace
+
+std::string encode_journal(const JournalRecord& record)
+{
+    std::ostringstream out;
+    out << "game=" << record.game_key << '\n'
+        << "started_at=" << record.started_at.time_since_epoch().count() << '\n'
+        << "last_answer_at=" << record.last_answer_at.time_since_epoch().count() << '\n'
+        << "language=" << record.language << '\n';
+    for (const auto& [key, value] : record.metrics) {
+        out << METRIC_PREFIX << key << '=' << value << '\n';
+    }
+    // The last line proves the text is whole.
+    out << "end\n";
+    return out.str();
+}
+
+std::optional<JournalRecord> decode_journal(std::string_view text)
+{
+    JournalRecord record;
+    bool has_game = false;
+    bool has_start = false;
+    bool has_answer = false;
+    bool ended = false;
+    while (!text.empty()) {
+        const std::size_t line_end = text.find('\n');
+        if (line_end == std::string_view::npos || ended) {
+            return std::nullopt; // a cut-off last line, or text after the end
+        }
+        const std::string_view line = text.substr(0, line_end);
+        text.remove_prefix(line_end + 1);
+        if (line == "end") {
+            ended = true;
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const std::string_view key = line.substr(0, equals);
+        const std::string_view value = line.substr(equals + 1);
+        if (key == "game") {
+            record.game_key = std::string(value);
+            has_game = !value.empty();
+        } else if (key == "language") {
+            record.language = std::string(value);
+        } else if (key == "started_at" || key == "last_answer_at") {
+            const auto count = parse_integer(value);
+            if (!count) {
+                return std::nullopt;
+            }
+            (key == "started_at" ? record.started_at : record.last_answer_at) = from_microseconds(*count);
+            (key == "started_at" ? has_start : has_answer) = true;
+        } else if (key.starts_with(METRIC_PREFIX) && key.size() > METRIC_PREFIX.size()) {
+            const auto count = parse_integer(value);
+            if (!count) {
+                return std::nullopt;
+            }
+            record.metrics[std::string(key.substr(METRIC_PREFIX.size()))] = *count;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!ended || !has_game || !has_start || !has_answer || !one_line(record.language)) {
+        return std::nullopt;
+    }
+    return record;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+FileJournalStore::FileJournalStore(std::string key, std::vector<fs::path> journal_dirs)
+    : game_key(std::move(key)), dirs(std::move(journal_dirs))
+{
+}
+
+FileJournalStore::~FileJournalStore()
+{
+    release();
+}
+
+void FileJournalStore::leave_behind()
+{
+    own_file.clear();
+    release();
+}
+
+void FileJournalStore::release()
+{
+#ifdef JOGAKMAL_POSIX_JOURNAL
+    if (own_fd >= 0) {
+        ::close(own_fd);
+    }
+#endif
+    own_fd = -1;
+}
+
+#ifdef JOGAKMAL_POSIX_JOURNAL
+namespace {
+
+// Writes `text` to a new file beside `target`, locked and synced, and renames it
+// over `target`. Gives the new file's descriptor (still locked), or -1.
+int replace_locked(const fs::path& target, std::string_view text)
+{
+    const fs::path temporary = fs::path(target).concat(".new");
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        return -1;
+    }
+    bool written = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    std::size_t done = 0;
+    while (written && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        written = n > 0;
+        done += written ? static_cast<std::size_t>(n) : 0;
+    }
+    // Synced before the rename, so a power cut leaves the old journal or the whole new one.
+    if (!written || ::fsync(fd) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return -1;
+    }
+    return fd;
+}
+
+std::string read_all(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return text;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+} // namespace
+
+void FileJournalStore::save(std::string_view text)
+{
+    // The file keeps its name for the session: the first directory that takes it.
+    if (own_file.empty()) {
+        const std::string name = game_key + "_open_session." + std::to_string(::getpid()) + "." +
+                                 std::to_string(std::random_device{}()) + std::string(JOURNAL_SUFFIX);
+        for (const fs::path& dir : dirs) {
+            std::error_code ignored;
+            fs::create_directories(dir, ignored);
+            const int fd = replace_locked(dir / name, text);
+            if (fd >= 0) {
+                own_file = dir / name;
+                own_fd = fd;
+                return;
+            }
+        }
+        return;
+    }
+    const int fd = replace_locked(own_file, text);
+    if (fd >= 0) {
+        release();
+        own_fd = fd;
+    }
+}
+
+void FileJournalStore::discard()
+{
+    if (!own_file.empty()) {
+        ::unlink(own_file.c_str());
+        own_file.clear();
+    }
+    release();
+}
+
+void FileJournalStore::settle_left_behind(const std::function<bool(std::string_view text)>& settle)
+{
+    const std::string prefix = game_key + "_open_session.";
+    for (const fs::path& dir : dirs) {
+        std::error_code error;
+        for (fs::directory_iterator entry(dir, error), end; !error && entry != end; entry.increment(error)) {
+            const fs::path path = entry->path();
+            const std::string name = path.filename().string();
+            if (!name.starts_with(prefix) || !name.ends_with(JOURNAL_SUFFIX) || path == own_file) {
+                continue;
+            }
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (fd < 0) {
+                continue;
+            }
+            struct stat opened {};
+            struct stat named {};
+            // Locked: a running game owns it. Replaced meanwhile: look again next start.
+            const bool ours = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+                              S_ISREG(opened.st_mode) && ::stat(path.c_str(), &named) == 0 &&
+                              opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+            if (ours && settle(read_all(fd))) {
+                ::unlink(path.c_str());
+            }
+            ::close(fd);
+        }
+    }
+}
+#else
+// Without POSIX locks: the same files, replaced by a rename, without an owner's lock.
+void FileJournalStore::save(std::string_view text)
+{
+    const auto write_to = [&text](const fs::path& target) {
+        const fs::path temporary = fs::path(target).concat(".new");
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            if (!out.flush()) {
+                return false;
+            }
+        }
+        std::error_code error;
+        fs::rename(temporary, target, error);
+        return !error;
+    };
+    if (!own_file.empty()) {
+        write_to(own_file);
+        return;
+    }
+    const std::string name =
+        game_key + "_open_session." + std::to_string(std::random_device{}()) + std::string(JOURNAL_SUFFIX);
+    for (const fs::path& dir : dirs) {
+        std::error_code ignored;
+        fs::create_directories(dir, ignored);
+        if (write_to(dir / name)) {
+            own_file = dir / name;
+            return;
+        }
+    }
+}
+
+void FileJournalStore::discard()
+{
+    std::error_code ignored;
+    if (!own_file.empty()) {
+        fs::remove(own_file, ignored);
+        own_file.clear();
+    }
+}
+
+void FileJournalStore::settle_left_behind(const std::function<bool(std::string_view text)>& settle)
+{
+    const std::string prefix = game_key + "_open_session.";
+    for (const fs::path& dir : dirs) {
+        std::error_code error;
+        for (fs::directory_iterator entry(dir, error), end; !error && entry != end; entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            if (!name.starts_with(prefix) || !name.ends_with(JOURNAL_SUFFIX) || entry->path() == own_file ||
+                !entry->is_regular_file(error)) {
+                continue;
+            }
+            std::ifstream in(entry->path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (settle(text)) {
+                std::error_code ignored;
+                fs::remove(entry->path(), ignored);
+            }
+        }
+    }
+}
+#endif
+
+// ---------------------------------------------------------------------------
+// The browser
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// clang-format off
+// Each tab has its own key; the host page holds a Web Lock named after the tab
+// for as long as the tab lives and lists the tabs alive at start-up
+// (Module.jogakmalLiveTabs), so a second tab leaves the first one's journal alone.
+EM_JS(void, jogakmal_journal_save, (const char* key, const char* text), {
+    try {
+        localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+    } catch (e) {
+    }
+});
+// The row was appended in memory; the journal goes once the row is stored for good.
+EM_JS(void, jogakmal_journal_discard, (const char* key), {
+    var name = UTF8ToString(key);
+    try {
+        FS.syncfs(false, function(err) {
+            if (!err) {
+                try {
+                    localStorage.removeItem(name);
+                } catch (e) {
+                }
+            }
+        });
+    } catch (e) {
+    }
+});
+// The JS functions below that hand a text to C write it into the buffer given
+// (with its terminating zero) and return the bytes it needs, so C can retry larger.
+EM_JS(int, jogakmal_journal_tab_key, (const char* prefix, char* out, int size), {
+    var tab = Module.jogakmalTabId;
+    if (!tab) {
+        tab = Date.now().toString(36) + Math.random().toString(36).slice(2);
+        Module.jogakmalTabId = tab;
+    }
+    var text = UTF8ToString(prefix) + tab;
+    stringToUTF8(text, out, size);
+    return lengthBytesUTF8(text) + 1;
+});
+// The keys of journals whose tab is gone, separated by line feeds.
+EM_JS(int, jogakmal_journal_left_behind, (const char* prefix, const char* own, char* out, int size), {
+    var start = UTF8ToString(prefix);
+    var mine = UTF8ToString(own);
+    var live = Module.jogakmalLiveTabs || [];
+    var keys = [];
+    try {
+        for (var i = 0; i < localStorage.length; i++) {
+            var key = localStorage.key(i);
+            if (key && key.indexOf(start) == 0 && key != mine && live.indexOf(key.slice(start.length)) < 0) {
+                keys.push(key);
+            }
+        }
+    } catch (e) {
+    }
+    var text = keys.join("\n");
+    stringToUTF8(text, out, size);
+    return lengthBytesUTF8(text) + 1;
+});
+EM_JS(int, jogakmal_journal_read, (const char* key, char* out, int size), {
+    var text = null;
+    try {
+        text = localStorage.getItem(UTF8ToString(key));
+    } catch (e) {
+    }
+    text = text == null ? "" : text;
+    stringToUTF8(text, out, size);
+    return lengthBytesUTF8(text) + 1;
+});
+// clang-format on
+
+template <class Read> std::string js_string(Read read)
+{
+    std::vector<char> buffer(256);
+    for (;;) {
+        const int needed = read(buffer.data(), static_cast<int>(buffer.size()));
+        if (needed <= static_cast<int>(buffer.size())) {
+            return std::string(buffer.data());
+        }
+        buffer.resize(static_cast<std::size_t>(needed));
+    }
+}
+
+std::string new_tab_key(const std::string& prefix)
+{
+    return js_string([&prefix](char* out, int size) { return jogakmal_journal_tab_key(prefix.c_str(), out, size); });
+}
+
+class BrowserJournalStore final : public JournalStore {
+public:
+    explicit BrowserJournalStore(const std::string& game_key)
+        : prefix("jogakmal.journal." + game_key + "."), own_key(new_tab_key(prefix))
+    {
+    }
+
+    void save(std::string_view text) override { jogakmal_journal_save(own_key.c_str(), std::string(text).c_str()); }
+    void discard() override { jogakmal_journal_discard(own_key.c_str()); }
+    void leave_behind() override { own_key = new_tab_key(prefix) + "." + std::to_string(++sessions); }
+    void settle_left_behind(const std::function<bool(std::string_view text)>& settle) override
+    {
+        std::istringstream keys(js_string([this](char* out, int size) {
+            return jogakmal_journal_left_behind(prefix.c_str(), own_key.c_str(), out, size);
+        }));
+        for (std::string key; std::getline(keys, key);) {
+            const std::string text =
+                js_string([&key](char* out, int size) { return jogakmal_journal_read(key.c_str(), out, size); });
+            if (!key.empty() && settle(text)) {
+                jogakmal_journal_discard(key.c_str());
+            }
+        }
+    }
+
+private:
+    std::string prefix;
+    std::string own_key;
+    int sessions = 0;
+};
+
+} // namespace
+
+std::unique_ptr<JournalStore> make_browser_journal_store(const std::string& game_key)
+{
+    return std::make_unique<BrowserJournalStore>(game_key);
+}
+#else
+std::unique_ptr<JournalStore> make_browser_journal_store(const std::string& /*game_key*/)
+{
+    return nullptr;
+}
+#endif

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A small record of the open session, kept beside the session log and replaced
+// whole after every answer. A crash, a kill -9 or a power cut leaves it behind;
+// the next start turns it into the "stopped" row the session never wrote.
+
+using LocalTime = std::chrono::local_time<std::chrono::microseconds>;
+
+struct JournalRecord {
+    std::string game_key;
+    LocalTime started_at{};
+    LocalTime last_answer_at{}; // the start time until the first answer
+    std::string language;
+    std::map<std::string, long long> metrics;
+
+    bool operator==(const JournalRecord&) const = default;
+};
+
+[[nodiscard]] std::string encode_journal(const JournalRecord& record);
+// Empty for a text that is not a whole journal.
+[[nodiscard]] std::optional<JournalRecord> decode_journal(std::string_view text);
+
+// Where journals live. Each running game owns at most one journal; the journals
+// of games that no longer run are "left behind".
+class JournalStore {
+public:
+    JournalStore() = default;
+    virtual ~JournalStore() = default;
+    JournalStore(const JournalStore&) = delete;
+    JournalStore& operator=(const JournalStore&) = delete;
+    JournalStore(JournalStore&&) = delete;
+    JournalStore& operator=(JournalStore&&) = delete;
+
+    // Replaces this game's journal whole: a crash leaves the old text or the new.
+    virtual void save(std::string_view text) = 0;
+    // This game's session has its row; its journal goes.
+    virtual void discard() = 0;
+    // This game's session could not write its row: its journal stays for the
+    // next start, and the next session gets a journal of its own.
+    virtual void leave_behind() = 0;
+    // Offers the text of every journal left behind; each one whose text
+    // `settle` accepts (its row is in the log now) is removed.
+    virtual void settle_left_behind(const std::function<bool(std::string_view text)>& settle) = 0;
+};
+
+// Journals as files in the first of `dirs` that takes them. A running game
+// holds a lock on its own file, so a second game started meanwhile leaves it alone.
+class FileJournalStore final : public JournalStore {
+public:
+    FileJournalStore(std::string game_key, std::vector<std::filesystem::path> dirs);
+    ~FileJournalStore() override;
+
+    void save(std::string_view text) override;
+    void discard() override;
+    void leave_behind() override;
+    void settle_left_behind(const std::function<bool(std::string_view text)>& settle) override;
+
+private:
+    void release();
+
+    std::string game_key;
+    std::vector<std::filesystem::path> dirs;
+    std::filesystem::path own_file;
+    int own_fd = -1;
+};
+
+// The browser's store (localStorage, which survives a closed tab): one key per tab.
+[[nodiscard]] std::unique_ptr<JournalStore> make_browser_journal_store(const std::string& game_key);
