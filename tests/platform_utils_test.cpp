@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -190,6 +191,18 @@ TEST_F(FontChain, TopLevelCandidatesAreTriedInOrder)
     EXPECT_EQ(loaded.source, FontSource::file);
 }
 
+TEST_F(FontChain, NonRegularFileInAFontsPlaceIsPassedOver)
+{
+    // Opening a FIFO for reading blocks until someone writes: start-up would hang for good.
+    fs::create_directories((base / FONT_RELATIVE_PATH).parent_path());
+    ASSERT_EQ(mkfifo((base / FONT_RELATIVE_PATH).c_str(), 0644), 0);
+    write_file("malgun.ttf", read_file(shipped_font()));
+    EXPECT_EQ(find_font_file(base), base / "malgun.ttf");
+    EXPECT_EQ(load_ui_font_from(base, "no-such-font", 40).source, FontSource::file);
+    fs::remove(base / "malgun.ttf");
+    EXPECT_EQ(load_ui_font_from(base, "no-such-font", 40).source, FontSource::built_in);
+}
+
 TEST_F(FontChain, MissingOrBrokenFilesFallBackToABuiltInFace)
 {
     const std::string good = read_file(shipped_font());
@@ -239,3 +252,23 @@ TEST(BuiltInFace, ShowsTheTitleAndTheBlankMark)
 }
 
 } // namespace
+
+TEST(Display, HeadlessDriverCountsOnlyWhenAskedFor)
+{
+    struct Case {
+        const char* current;
+        const char* requested;
+        bool unrequested;
+    };
+    const std::vector<Case> cases{
+        {"offscreen", nullptr, true}, // no DISPLAY: SDL fell back by itself
+        {"dummy", nullptr, true},          {"offscreen", "", true},   {"offscreen", "x11", true},
+        {"offscreen", "offscreen", false}, {"dummy", "DUMMY", false}, {"offscreen", "x11,offscreen", false},
+        {"dummy", "dummyx", true},         {"x11", nullptr, false},   {"wayland", "x11", false},
+        {nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(unrequested_headless_driver(c.current, c.requested), c.unrequested)
+            << (c.current ? c.current : "(none)") << " / " << (c.requested ? c.requested : "(unset)");
+    }
+}

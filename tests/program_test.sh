@@ -1,17 +1,52 @@
 #!/usr/bin/env bash
-# Runs the real program: the banner byte for byte, exit code 0 on a close request
-# (SIGTERM arrives as one), when no window can be opened, and a captioned X window.
+# Runs the real program as a player starts it: the banner byte for byte, exit
+# code 0 on every ending it can observe (a close request, signals, a lost X
+# connection, no display, no window, a closed stdout), one "stopped" row per
+# open session, the session recovered after kill -9, and a FIFO in a font's
+# place. Every run uses a copy of the program in a scratch directory, so its
+# session log and per-user files stay there: the player's own log is never
+# touched. Waits are for what can be seen (the window, the session journal,
+# the log row), never fixed sleeps.
 set -u
 program=$1
-log_file="$(dirname "$program")/session_logs/orvanta_61_word_completion_sessions.csv"
+assets="$(cd "$(dirname "$program")" && pwd)/assets"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
+export HOME="$scratch/home"
+unset XDG_DATA_HOME
+mkdir -p "$HOME"
 failures=0
+timeout_s=60
 
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
+
+# wait_until SECONDS COMMAND...: polls the command until it succeeds.
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.1
+    done
+}
+
+# A copy of the program with its own session_logs/ beside it.
+new_game_dir() {
+    local dir
+    dir=$(mktemp -d -p "$scratch" game.XXXX)
+    cp "$program" "$dir/jogakmal"
+    ln -s "$assets" "$dir/assets"
+    echo "$dir"
+}
+
+csv_of() { echo "$1/session_logs/orvanta_61_word_completion_sessions.csv"; }
+journal_exists() { compgen -G "$1/session_logs/*.journal" >/dev/null; }
+journal_has_answer() { grep -qsE '^metric\.(correct|wrong)_actions=1$' "$1"/session_logs/*.journal; }
+not_running() { ! kill -0 "$1" 2>/dev/null; }
+rows_of() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
 
 printf '%s\n' \
     "============================================================" \
@@ -19,78 +54,188 @@ printf '%s\n' \
     "가려진 글자를 문장에서 헤아려 낱말을 골라 보세요." \
     "============================================================" \
     "현재 플랫폼: Linux" >"$scratch/banner"
+banner_complete() { cmp -s "$1" "$scratch/banner"; }
 
-# Starts the program, waits for its window to be up, then asks it to close.
-run_and_close() {
-    local out=$1
-    shift
-    env "$@" "$program" >"$out" 2>"$out.err" &
-    local pid=$!
-    sleep 2
-    kill -TERM "$pid" 2>/dev/null
-    wait "$pid"
-}
-
-run_and_close "$scratch/dummy.out" SDL_VIDEODRIVER=dummy
+# ---- headless: banner, close request, no window, no display ------------------
+game=$(new_game_dir)
+SDL_VIDEODRIVER=dummy "$game/jogakmal" >"$game/out" 2>"$game/err" &
+pid=$!
+wait_until "$timeout_s" banner_complete "$game/out" || fail "dummy driver: banner differs: $(od -c "$game/out" | head -5)"
+kill -TERM "$pid"
+wait "$pid"
 status=$?
-[ "$status" -eq 0 ] || fail "dummy driver: exit code $status"
-cmp -s "$scratch/dummy.out" "$scratch/banner" || fail "banner differs: $(od -c "$scratch/dummy.out" | head -5)"
+[ "$status" -eq 0 ] || fail "dummy driver: exit code $status after SIGTERM"
 
-SDL_VIDEODRIVER=no-such-driver timeout 20 "$program" >"$scratch/nodriver.out" 2>&1
+SDL_VIDEODRIVER=no-such-driver timeout 20 "$game/jogakmal" >"$scratch/nodriver.out" 2>&1
 status=$?
 [ "$status" -eq 0 ] || fail "no video driver: exit code $status"
 cmp -s "$scratch/nodriver.out" "$scratch/banner" || fail "no video driver: banner differs"
 
-if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-    exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null)
-    xvfb_pid=$!
-    read -r -t 10 display <&3 || display=""
-    if [ -z "$display" ]; then
-        fail "Xvfb did not start"
-    else
-        # Leak checking stays with the headless runs: under X11 the display libraries'
-        # own allocations come without usable stacks and cannot be told apart.
-        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" DISPLAY=":$display" SDL_VIDEODRIVER=x11 \
-            "$program" >"$scratch/x11.out" 2>&1 &
-        pid=$!
-        found=""
-        for _ in $(seq 1 50); do
-            found=$(DISPLAY=":$display" xdotool search --pid "$pid" 2>/dev/null | head -1)
-            [ -n "$found" ] && break
-            sleep 0.2
-        done
-        [ -n "$found" ] || fail "the program opened no X window"
-        if [ -n "$found" ]; then
-            caption=$(DISPLAY=":$display" xdotool getwindowname "$found")
-            [ "$caption" = "조각말" ] || fail "window caption: $caption"
-            geometry=$(DISPLAY=":$display" xdotool getwindowgeometry "$found" | grep Geometry)
-            echo "$geometry" | grep -q "1440x900" || fail "window geometry on a 1920x1080 display: $geometry"
-            # Play a little as a person would: Space on the menu, a click on the
-            # first option (at 160..708 x 536..662 in the window), then close.
-            rows_before=$(cat "$log_file" 2>/dev/null | wc -l)
-            DISPLAY=":$display" xdotool mousemove --window "$found" 400 600
-            sleep 0.3
-            DISPLAY=":$display" xdotool key space
-            sleep 0.5
-            DISPLAY=":$display" xdotool click 1
-            sleep 0.5
-        fi
-        kill -TERM "$pid"
-        wait "$pid"
-        status=$?
-        [ "$status" -eq 0 ] || fail "x11: exit code $status"
-        if [ -n "$found" ]; then
-            rows_after=$(wc -l <"$log_file")
-            expected=$((rows_before == 0 ? 2 : rows_before + 1))
-            [ "$rows_after" -eq "$expected" ] || fail "x11: log has $rows_after rows, expected $expected"
-            last=$(tail -n 1 "$log_file")
-            printf '%s\n' "$last" | grep -qE '^orvanta_61_word_completion,stopped,.*,ko,0,(1,0,0,0,1|0,1,0,0,0).$' ||
-                fail "x11: the session row is not one stopped answer: $last"
-        fi
-    fi
-else
-    echo "note: Xvfb or xdotool missing, the X window check was skipped"
+# No display at all: SDL would fall back to an invisible window and run forever.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$game/jogakmal" >"$scratch/nodisplay.out" \
+    2>"$scratch/nodisplay.err"
+status=$?
+[ "$status" -eq 0 ] || fail "no display: exit code $status (124: it ran on unseen)"
+grep -q "no graphical display" "$scratch/nodisplay.err" || fail "no display: no clear message: $(cat "$scratch/nodisplay.err")"
+[ "$(grep -c "no graphical display" "$scratch/nodisplay.err")" -eq 1 ] || fail "no display: the message is not one line"
+[ -e "$(csv_of "$game")" ] && fail "headless runs wrote a session row"
+
+# ---- under X ----------------------------------------------------------------
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+    echo "note: Xvfb or xdotool missing, the X window checks were skipped"
+    [ "$failures" -eq 0 ] && echo "program checks passed"
+    exit "$failures"
 fi
+exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null)
+xvfb_pid=$!
+read -r -t 30 display <&3 || display=""
+if [ -z "$display" ]; then
+    fail "Xvfb did not start"
+    exit "$failures"
+fi
+export DISPLAY=":$display"
+
+# Starts a game copy on X; sets pid and window (empty when no window came).
+start_x_game() {
+    # Leak checking stays with the headless runs: under X11 the display libraries'
+    # own allocations come without usable stacks and cannot be told apart.
+    # A script's background job starts with SIGINT and SIGQUIT ignored; a game
+    # started from a desktop or a terminal has them at their defaults.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_VIDEODRIVER=x11 \
+        env --default-signal=INT,QUIT "$1/jogakmal" >"$1/out" 2>"$1/err" &
+    pid=$!
+    window=""
+    local deadline=$((SECONDS + timeout_s))
+    while [ -z "$window" ] && [ "$SECONDS" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
+        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+        [ -z "$window" ] && sleep 0.1
+    done
+    [ -n "$window" ] || fail "$2: the program opened no X window"
+}
+
+# Space on the menu opens a session (its journal appears); a click answers the first option.
+start_session() {
+    xdotool mousemove --window "$window" 400 600
+    xdotool key --window "$window" space
+    wait_until "$timeout_s" journal_exists "$1" || fail "$2: Space on the menu opened no session"
+}
+answer_one() {
+    xdotool mousemove --window "$window" 400 600 click 1
+    wait_until "$timeout_s" journal_has_answer "$1" || fail "$2: the click answered nothing"
+}
+
+# ends_with_one_stopped_row DIR WHAT ANSWERS: the run's only row is "stopped" with
+# ANSWERS (0 or 1) answers, and no journal is left.
+expect_one_stopped_row() {
+    local csv
+    csv=$(csv_of "$1")
+    [ "$(rows_of "$csv")" -eq 2 ] || fail "$2: log has $(rows_of "$csv") lines, expected the header and one row"
+    local last
+    last=$(tail -n 1 "$csv" 2>/dev/null)
+    local counts='0,0,0,0,0'
+    [ "$3" -eq 1 ] && counts='(1,0,0,0,1|0,1,0,0,0)'
+    printf '%s\n' "$last" | grep -qE "^orvanta_61_word_completion,stopped,.*,ko,0,$counts"$'\r'"\$" ||
+        fail "$2: the row is not a stopped session with $3 answers: $last"
+    journal_exists "$1" && fail "$2: the session journal was left behind"
+}
+
+game=$(new_game_dir)
+start_x_game "$game" "x11"
+if [ -n "$window" ]; then
+    caption=$(xdotool getwindowname "$window")
+    [ "$caption" = "조각말" ] || fail "window caption: $caption"
+    geometry=$(xdotool getwindowgeometry "$window" | grep Geometry)
+    echo "$geometry" | grep -q "1440x900" || fail "window geometry on a 1920x1080 display: $geometry"
+    start_session "$game" "x11"
+    answer_one "$game" "x11"
+fi
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "x11: exit code $status"
+[ -n "$window" ] && expect_one_stopped_row "$game" "x11" 1
+
+# Every signal that ends a run ends it like a window close.
+for signal in HUP INT QUIT USR1 USR2 ALRM PIPE TERM; do
+    game=$(new_game_dir)
+    start_x_game "$game" "SIG$signal"
+    [ -n "$window" ] && start_session "$game" "SIG$signal"
+    kill -s "$signal" "$pid"
+    wait_until "$timeout_s" not_running "$pid" || fail "SIG$signal did not end the game"
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "SIG$signal: exit code $status"
+    [ -n "$window" ] && expect_one_stopped_row "$game" "SIG$signal" 0
+done
+
+# The window system drops the game's connection (as when the display server goes away).
+game=$(new_game_dir)
+start_x_game "$game" "lost X connection"
+if [ -n "$window" ]; then
+    start_session "$game" "lost X connection"
+    answer_one "$game" "lost X connection"
+    xdotool windowkill "$window"
+    wait_until "$timeout_s" not_running "$pid" || fail "lost X connection: the game ran on"
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "lost X connection: exit code $status"
+    expect_one_stopped_row "$game" "lost X connection" 1
+else
+    kill -TERM "$pid"
+    wait "$pid"
+fi
+
+# A closed stdout: the banner's write fails and the game goes on.
+game=$(new_game_dir)
+(
+    SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        sh -c 'echo $$ >"$1/pid"; exec "$1/jogakmal"' sh "$game" 2>"$game/err"
+    echo $? >"$game/status"
+) | true &
+wait_until "$timeout_s" test -s "$game/pid" || fail "closed stdout: the game did not start"
+pid=$(cat "$game/pid" 2>/dev/null)
+window=""
+wait_until "$timeout_s" eval 'window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1); [ -n "$window" ]' ||
+    fail "closed stdout: the game did not get to its window ($(cat "$game/status" 2>/dev/null))"
+kill -TERM "$pid" 2>/dev/null
+wait_until "$timeout_s" test -s "$game/status" || fail "closed stdout: the game did not end"
+[ "$(cat "$game/status" 2>/dev/null)" = "0" ] || fail "closed stdout: exit code $(cat "$game/status" 2>/dev/null)"
+
+# kill -9 in the middle of a session: the next start writes its row.
+game=$(new_game_dir)
+start_x_game "$game" "kill -9"
+if [ -n "$window" ]; then
+    start_session "$game" "kill -9"
+    answer_one "$game" "kill -9"
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null
+    [ -e "$(csv_of "$game")" ] && fail "kill -9: a row was written by a killed game"
+    SDL_VIDEODRIVER=dummy "$game/jogakmal" >/dev/null 2>&1 &
+    pid=$!
+    wait_until "$timeout_s" test -s "$(csv_of "$game")" || fail "kill -9: the next start recovered no row"
+    kill -TERM "$pid"
+    wait "$pid"
+    expect_one_stopped_row "$game" "kill -9" 1
+else
+    kill -TERM "$pid"
+    wait "$pid"
+fi
+
+# A FIFO in the font's place once hung start-up for good, deaf even to SIGTERM.
+game=$(new_game_dir)
+rm "$game/assets"
+mkdir -p "$game/assets/fonts"
+mkfifo "$game/assets/fonts/malgun.ttf"
+start_x_game "$game" "FIFO font"
+[ -n "$window" ] && start_session "$game" "FIFO font"
+kill -TERM "$pid"
+wait_until "$timeout_s" not_running "$pid" || {
+    fail "FIFO font: the game hangs"
+    kill -KILL "$pid"
+}
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "FIFO font: exit code $status"
 
 [ "$failures" -eq 0 ] && echo "program checks passed"
 exit "$failures"

@@ -213,8 +213,54 @@
     }
   };
 
+  // ---- when the game stops or the page goes away -----------------------------
+  var failed = false;
+
+  // The game stopped for good: a plain message in large type, with a button to reload.
+  function showFailure(reason) {
+    if (failed) {
+      return;
+    }
+    failed = true;
+    console.error('jogakmal: the game stopped: ' + reason);
+    if (dialog.open) {
+      dialog.close();
+    }
+    document.getElementById('failure').hidden = false;
+    document.getElementById('reload').focus();
+  }
+  window.__jogakmalShowFailure = showFailure;
+  document.getElementById('reload').addEventListener('click', function () { location.reload(); });
+
+  // An error thrown through the game's frame stops its loop without a word:
+  // end the open session, shut the game down and tell the player.
+  window.addEventListener('error', function (event) {
+    if (failed || !window.Module || !Module._jogakmal_stop_after_failure) {
+      return; // not the game's: it has not started
+    }
+    try {
+      Module._jogakmal_stop_after_failure();
+    } catch (e) {
+      // The journal of the session still lets the next start write its row.
+    }
+    showFailure(String(event.message || event.error));
+  });
+
+  // Closing or reloading the tab ends the open session as "stopped"; switching
+  // tabs does not (that is visibilitychange, not pagehide).
+  window.addEventListener('pagehide', function () {
+    try {
+      if (window.Module && Module._jogakmal_page_hidden) {
+        Module._jogakmal_page_hidden();
+      }
+    } catch (e) {
+      // The journal of the session still lets the next start write its row.
+    }
+  });
+
   window.Module = {
     canvas: canvas,
+    onAbort: function (what) { showFailure(String(what)); },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); }
   };

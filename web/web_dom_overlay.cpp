@@ -588,6 +588,16 @@ void run_web()
 // ends as "stopped" now, since a mobile browser may never give the page another
 // frame. Switching tabs does not call this. Back from the browser's page cache,
 // the game is on the menu.
+// A failure the frame loop could not catch (a JavaScript error thrown through
+// the game's frame): the page calls this before it shows its message.
+extern "C" EMSCRIPTEN_KEEPALIVE void jogakmal_stop_after_failure()
+{
+    WebLoop& loop = web_loop();
+    if (!loop.ended) {
+        shut_down(loop);
+    }
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void jogakmal_page_hidden()
 {
     WebLoop& loop = web_loop();

@@ -41,7 +41,7 @@ const context = await chromium.launchPersistentContext(profile, {
   args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'],
 });
-const page = context.pages()[0] || (await context.newPage());
+let page = context.pages()[0] || (await context.newPage());
 const pageErrors = [];
 page.on('pageerror', (error) => pageErrors.push(String(error)));
 
@@ -75,6 +75,26 @@ async function shot(name) {
     fs.mkdirSync(shotDir, { recursive: true });
     await page.screenshot({ path: path.join(shotDir, `${name}.png`) });
   }
+}
+
+const oneStoppedRow = /^orvanta_61_word_completion,stopped,\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d,\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d,\d+,ko,0,(1,0,0,0,1|0,1,0,0,0)\r\n$/;
+
+// A new tab on the game, once its menu is up.
+async function openPage() {
+  const fresh = await context.newPage();
+  fresh.on('pageerror', (error) => pageErrors.push(String(error)));
+  page = fresh;
+  await page.goto(url);
+  await waitForState((s) => s.menuVisible, 'the menu in a new tab', 20000);
+  return fresh;
+}
+
+// From the menu: a new game and one answer, its feedback seen.
+async function startAndAnswerOne() {
+  await page.locator('#start').click();
+  await waitForState((s) => s.hudVisible && s.toastText === '', 'a question');
+  await clickOption(0);
+  await waitForState((s) => s.toastText !== '', 'the answer\'s feedback');
 }
 
 // Clicks the option block `index` (its text lies over the canvas; the click reaches the canvas).
@@ -203,15 +223,68 @@ try {
   const tapped = await waitForState((s) => s.toastText !== '', 'an answer by touch');
   check('a touch on an option answers it once', tapped.rightLines[0] === '점수 0' || tapped.rightLines[0] === '점수 1');
 
-  // The row is kept in the browser's storage: it is still there after a reload.
+  // A reload in the middle of a session ends it as "stopped", once; the rows
+  // are kept in the browser's storage and are still there after it.
   await page.reload();
   await waitForState((s) => s.menuVisible, 'the menu after a reload', 20000);
-  check('the session row survives a reload', (await readLog()) === log, await readLog());
+  const afterReload = await readLog();
+  check('a reload mid-game writes one stopped row with its one answer', afterReload.startsWith(log) &&
+    oneStoppedRow.test(afterReload.slice(log.length)), JSON.stringify(afterReload.slice(log.length)));
   const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#download').click()]);
   const downloaded = fs.readFileSync(await download.path(), 'utf8');
-  check('the page offers the log for download', downloaded === log);
+  check('the page offers the log for download', downloaded === afterReload);
+
+  // Another tab opened and left again ends nothing: its start leaves this
+  // tab's open session alone.
+  await startAndAnswerOne();
+  const other = await context.newPage();
+  await other.goto(url);
+  await other.waitForFunction(() => (window.__jogakmalPayloads || []).length > 0, null, { timeout: 20000 });
+  await other.close();
+  await page.bringToFront();
+  check('switching tabs ends no session', (await readLog()) === afterReload &&
+    (await page.evaluate(() => JSON.parse(window.__jogakmalPayloads.at(-1)).hudVisible)));
+
+  // Closing the tab: the session ends as "stopped" when the page goes away.
+  await page.close();
+  page = await openPage();
+  const afterClose = await readLog();
+  check('closing the tab mid-game leaves one stopped row', afterClose.startsWith(afterReload) &&
+    oneStoppedRow.test(afterClose.slice(afterReload.length)), JSON.stringify(afterClose.slice(afterReload.length)));
+
+  // A mobile browser may kill the page without any event: the journal kept in
+  // localStorage gives the next start the row.
+  await startAndAnswerOne();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Page.crash').catch(() => {});
+  page = await openPage();
+  const afterCrash = await readLog();
+  check('a page killed without an event gets its row at the next start', afterCrash.startsWith(afterClose) &&
+    oneStoppedRow.test(afterCrash.slice(afterClose.length)), JSON.stringify(afterCrash.slice(afterClose.length)));
 
   check('no page errors', pageErrors.length === 0, pageErrors.join(' | '));
+
+  // A failure inside the frame loop: a plain message, the session ended, the console told.
+  await startAndAnswerOne();
+  const consoleErrors = [];
+  page.on('console', (message) => message.type() === 'error' && consoleErrors.push(message.text()));
+  await page.evaluate(() => { performance.now = () => { throw new Error('the clock broke'); }; });
+  await page.locator('#failure').waitFor({ state: 'visible', timeout: 15000 });
+  const failure = await page.evaluate(() => ({
+    text: document.getElementById('failure').textContent,
+    size: parseFloat(getComputedStyle(document.getElementById('failure-title')).fontSize),
+    focused: document.activeElement === document.getElementById('reload'),
+  }));
+  check('a failure in the loop shows a plain message with a reload button', failure.focused && failure.size >= 32 &&
+    failure.text.includes('게임이 멈췄습니다.') && failure.text.includes('다시 불러오기'), JSON.stringify(failure));
+  check('the failure is logged to the console', consoleErrors.some((text) => text.includes('the clock broke')),
+    consoleErrors.join(' | '));
+  const afterFailure = await readLog();
+  check('the failure ends the session as "stopped"', afterFailure.startsWith(afterCrash) &&
+    oneStoppedRow.test(afterFailure.slice(afterCrash.length)), JSON.stringify(afterFailure.slice(afterCrash.length)));
+  await page.locator('#reload').click();
+  await waitForState((s) => s.menuVisible, 'the menu after the reload button', 20000);
+  check('the reload button starts afresh with the rows kept', (await readLog()) === afterFailure);
 } catch (error) {
   check('the browser run', false, String(error && error.stack || error));
 } finally {
