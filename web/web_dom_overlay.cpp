@@ -603,6 +603,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void jogakmal_page_hidden()
     WebLoop& loop = web_loop();
     if (loop.game && !loop.ended) {
         try {
+            // The row goes to storage asynchronously and the page may be gone
+            // before it lands; the journal (stored at once) then carries the
+            // time of leaving, and the next start writes the same row.
+            loop.game->session_logger.note_answer();
             loop.game->stop_to_menu();
         } catch (...) {
         }

@@ -225,11 +225,17 @@ try {
 
   // A reload in the middle of a session ends it as "stopped", once; the rows
   // are kept in the browser's storage and are still there after it.
+  // The row ends when the page goes away, not at the last answer: a few
+  // seconds pass before the reload, and the row's duration shows them.
+  const answeredAt = await page.evaluate(() => Date.now());
+  await page.waitForFunction((t) => Date.now() >= t + 3000, answeredAt, { polling: 100 });
   await page.reload();
   await waitForState((s) => s.menuVisible, 'the menu after a reload', 20000);
   const afterReload = await readLog();
+  const reloadRow = afterReload.slice(log.length);
   check('a reload mid-game writes one stopped row with its one answer', afterReload.startsWith(log) &&
-    oneStoppedRow.test(afterReload.slice(log.length)), JSON.stringify(afterReload.slice(log.length)));
+    oneStoppedRow.test(reloadRow), JSON.stringify(reloadRow));
+  check('the reload ends the session when the page goes away', Number(reloadRow.split(',')[4]) >= 3, reloadRow);
   const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#download').click()]);
   const downloaded = fs.readFileSync(await download.path(), 'utf8');
   check('the page offers the log for download', downloaded === afterReload);
@@ -254,9 +260,10 @@ try {
 
   // A mobile browser may kill the page without any event: the journal kept in
   // localStorage gives the next start the row.
+  // (The page's own pagehide hook is silenced to stand for such a death.)
   await startAndAnswerOne();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Page.crash').catch(() => {});
+  await page.evaluate(() => { Module._jogakmal_page_hidden = () => {}; });
+  await page.close();
   page = await openPage();
   const afterCrash = await readLog();
   check('a page killed without an event gets its row at the next start', afterCrash.startsWith(afterClose) &&
