@@ -136,6 +136,26 @@ int main(int argc, char** argv)
         median_cpu_ms([&] { json = payload_json(_build_payload(web, installed_overlay(web)->_vexo_overlay_capture)); });
     row("browser: build + encode payload", payload_ms, baseline);
     std::printf("  (payload text: %zu bytes)\n", json.size());
+
+    // The pass rate of the real loop on the question screen: every timer counts
+    // passes, so this is what makes the 72-pass feedback last 1.2 s.
+    game.state = GameState::PLAYING;
+    const auto pass = [&game] {
+        game.handle_events();
+        game.update();
+        game.draw();
+        game.clock.tick(FPS);
+    };
+    pass(); // the clock's first tick sets its deadline
+    constexpr int timed_passes = 300;
+    const auto loop_start = std::chrono::steady_clock::now();
+    for (int i = 0; i < timed_passes; ++i) {
+        pass();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loop_start).count();
+    std::printf("\nFrame loop: %.2f passes a second over %d passes (goal %d; feedback of %d passes: %.3f s)\n",
+                timed_passes / seconds, timed_passes, FPS, FEEDBACK_DURATION,
+                FEEDBACK_DURATION * seconds / timed_passes);
     game.shut_down_media_layer();
 
     std::vector<double> bare;
