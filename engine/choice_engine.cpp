@@ -26,6 +26,11 @@ void start_media_layer()
         // Keys typed into the host page's buttons and dialogs stay theirs.
         SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     }
+    // SDL's default framebuffer path goes through an OpenGL texture, which on
+    // a machine without a GPU is Mesa's software renderer: ten times the CPU and
+    // six times the memory of a plain X11 surface for this software-drawn game.
+    // SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL counts its subsystems, so this has no effect once the settings started them.
     if (SDL_Init(MEDIA_SUBSYSTEMS) != 0) {
         throw std::runtime_error(SDL_GetError());
@@ -114,7 +119,9 @@ void ChoiceGame::run()
     while (running) {
         running = handle_events();
         update();
-        draw();
+        if (frame_needs_drawing()) {
+            draw();
+        }
         clock.tick(FPS);
     }
     shut_down_media_layer();
@@ -178,6 +185,10 @@ bool ChoiceGame::handle_events()
             if (const auto pos = get_touch_pos(event, screen)) {
                 _pointer_pressed(*pos);
             }
+            break;
+        case SDL_WINDOWEVENT:
+            // Exposed, resized, shown again: the window wants its frame again.
+            window_needs_frame = true;
             break;
         case SDL_MOUSEWHEEL:
             handle_wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
@@ -251,8 +262,37 @@ void ChoiceGame::update()
     own_update();
 }
 
+FrameKey ChoiceGame::frame_key() const
+{
+    FrameKey key;
+    key.state = state;
+    key.study_phase = study_phase;
+    key.level_study = level_study_active();
+    key.study_index = study_index;
+    key.feedback_shown = feedback_timer > 0;
+    key.feedback_text = feedback_text;
+    key.feedback_color = feedback_color;
+    key.keyboard_focus_index = keyboard_focus_index;
+    key.license_scroll_offset = license_scroll_offset;
+    key.summary_lines = summary_lines;
+    key.total_score = total_score;
+    key.total_trials = total_trials;
+    if (level_manager) {
+        key.level = level_manager->get_level_info();
+        key.trial = level_manager->get_current_trial();
+    }
+    return key;
+}
+
+bool ChoiceGame::frame_needs_drawing() const
+{
+    return window_needs_frame || !drawn_frame || *drawn_frame != frame_key();
+}
+
 void ChoiceGame::draw()
 {
+    drawn_frame = frame_key();
+    window_needs_frame = false;
     if (overlay) {
         overlay->before_draw(*this);
     }

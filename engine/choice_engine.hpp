@@ -45,6 +45,28 @@ struct EngineParts {
 
 class ChoiceGame;
 
+// Everything the frame shows. A pass that finds it unchanged (and no window
+// event asking for a new frame) neither draws nor presents: a game left open
+// on the menu then costs next to nothing.
+struct FrameKey {
+    GameState state = GameState::MENU;
+    bool study_phase = false;
+    bool level_study = false;
+    int study_index = 0;
+    bool feedback_shown = false;
+    std::string feedback_text;
+    Color feedback_color;
+    int keyboard_focus_index = 0;
+    int license_scroll_offset = 0;
+    std::vector<std::string> summary_lines;
+    int total_score = 0;
+    int total_trials = 0;
+    LevelInfo level;
+    const void* trial = nullptr;
+
+    friend bool operator==(const FrameKey&, const FrameKey&) = default;
+};
+
 // Runs around the game's own update and draw; the browser build's overlay is
 // one (it takes the host page's actions and sends the page the frame's state).
 class FrameOverlay {
@@ -86,6 +108,10 @@ public:
     void update();
     // Draws and presents the whole frame.
     void draw();
+    // True when what the frame shows changed since the last draw(), or the
+    // window was exposed, resized or shown again. The loops draw only then.
+    [[nodiscard]] bool frame_needs_drawing() const;
+    [[nodiscard]] FrameKey frame_key() const;
     // Releases the window and shuts SDL down; the game draws nothing afterwards.
     void shut_down_media_layer();
 
@@ -133,6 +159,9 @@ private:
     void handle_wheel(int y);
     void own_update();
     void own_draw();
+
+    std::optional<FrameKey> drawn_frame;
+    bool window_needs_frame = true;
 
     // Fitted question-text sizes by (text, rectangle width, height).
     std::map<std::tuple<std::string, int, int>, int> fitted_sizes;

@@ -519,3 +519,100 @@ TEST_F(Play, TinyAndHugeWindowsKeepDrawing)
 }
 
 } // namespace
+
+namespace {
+
+// A pass as the frame loop runs it: drawing only when the frame changed.
+bool loop_pass(Game& game)
+{
+    const bool running = game.handle_events();
+    game.update();
+    const bool drew = game.frame_needs_drawing();
+    if (drew) {
+        game.draw();
+    }
+    return drew && running;
+}
+
+} // namespace
+
+TEST_F(Play, FrameIsDrawnWhenWhatItShowsChangesAndOnlyThen)
+{
+    const auto window_event = [](Uint8 kind) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = kind;
+        push(event);
+    };
+    EXPECT_TRUE(loop_pass(*game)) << "the first frame";
+    EXPECT_FALSE(loop_pass(*game)) << "an unchanged menu is not drawn again";
+
+    window_event(SDL_WINDOWEVENT_EXPOSED);
+    EXPECT_TRUE(loop_pass(*game)) << "an exposed window gets its frame again";
+    window_event(SDL_WINDOWEVENT_SIZE_CHANGED);
+    EXPECT_TRUE(loop_pass(*game)) << "a resized window gets its frame again";
+    EXPECT_FALSE(loop_pass(*game));
+
+    key(SDLK_SPACE);
+    EXPECT_TRUE(loop_pass(*game)) << "the first question";
+    EXPECT_FALSE(loop_pass(*game));
+    key(SDLK_RIGHT);
+    EXPECT_TRUE(loop_pass(*game)) << "the focus ring moved";
+    EXPECT_FALSE(loop_pass(*game));
+
+    click(option_centre(correct_index()));
+    EXPECT_TRUE(loop_pass(*game)) << "the feedback toast and the new score";
+    EXPECT_FALSE(loop_pass(*game)) << "the toast counting down looks the same";
+    int passes = 2; // the pass of the click and the one above
+    while (game->state == GameState::FEEDBACK && passes < 1000) {
+        const bool drew = loop_pass(*game);
+        ++passes;
+        EXPECT_EQ(drew, game->state != GameState::FEEDBACK) << "pass " << passes;
+    }
+    EXPECT_EQ(passes, game->feedback_frames()) << "the feedback lasts its passes";
+    EXPECT_FALSE(loop_pass(*game)) << "the second question, drawn once";
+
+    key(SDLK_ESCAPE);
+    EXPECT_TRUE(loop_pass(*game)) << "back on the menu";
+    key(SDLK_i);
+    EXPECT_TRUE(loop_pass(*game)) << "the guide";
+    wheel(-2);
+    EXPECT_TRUE(loop_pass(*game)) << "the guide scrolled";
+    EXPECT_FALSE(loop_pass(*game));
+    wheel(5);
+    EXPECT_TRUE(loop_pass(*game)) << "the guide back at its top";
+    wheel(1);
+    EXPECT_FALSE(loop_pass(*game)) << "a wheel at the top changes nothing";
+}
+
+TEST_F(Play, SkippedPassesLeaveTheFrameAsAFreshDrawWouldBe)
+{
+    // Play while drawing only on change, and compare the window with a frame
+    // drawn from scratch after every pass: no stale frame, ever.
+    const auto same_as_fresh = [this] {
+        const SurfacePtr shown(SDL_ConvertSurfaceFormat(game->screen, SDL_PIXELFORMAT_ARGB8888, 0));
+        game->draw();
+        const SurfacePtr fresh(SDL_ConvertSurfaceFormat(game->screen, SDL_PIXELFORMAT_ARGB8888, 0));
+        return shown && fresh &&
+               std::equal(static_cast<const Uint8*>(shown->pixels),
+                          static_cast<const Uint8*>(shown->pixels) + shown->pitch * shown->h,
+                          static_cast<const Uint8*>(fresh->pixels));
+    };
+    loop_pass(*game);
+    key(SDLK_SPACE);
+    for (int question = 0; question < 2; ++question) {
+        loop_pass(*game);
+        ASSERT_TRUE(same_as_fresh()) << "question " << question;
+        key(SDLK_DOWN);
+        loop_pass(*game);
+        ASSERT_TRUE(same_as_fresh()) << "focus moved, question " << question;
+        key(SDLK_SPACE);
+        for (int frame = 0; frame < game->feedback_frames(); ++frame) {
+            loop_pass(*game);
+            ASSERT_TRUE(same_as_fresh()) << "feedback frame " << frame << ", question " << question;
+        }
+    }
+    key(SDLK_ESCAPE);
+    loop_pass(*game);
+    EXPECT_TRUE(same_as_fresh()) << "back on the menu";
+}

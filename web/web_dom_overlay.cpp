@@ -371,7 +371,8 @@ std::optional<std::string> BrowserOverlayBridge::consume_action()
 
 void BrowserOverlayBridge::sync(const StatePayload& payload)
 {
-    if (!page->present()) {
+    missed_offer = !page->present();
+    if (missed_offer) {
         return;
     }
     std::string text = payload_json(payload);
@@ -470,7 +471,15 @@ void WebDomOverlay::before_draw(ChoiceGame& game)
 
 void WebDomOverlay::after_draw(ChoiceGame& game)
 {
-    bridge.sync(_build_payload(game, _vexo_overlay_capture));
+    last_payload = _build_payload(game, _vexo_overlay_capture);
+    bridge.sync(*last_payload);
+}
+
+void WebDomOverlay::offer_again()
+{
+    if (last_payload && bridge.missed_last_offer()) {
+        bridge.sync(*last_payload);
+    }
 }
 
 ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view /*bundle*/, bool force,
@@ -564,7 +573,12 @@ void web_frame(void* state)
         }
         const bool running = loop.game->handle_events();
         loop.game->update();
-        loop.game->draw();
+        // The canvas and the page keep the last frame until something changes.
+        if (loop.game->frame_needs_drawing()) {
+            loop.game->draw();
+        } else if (WebDomOverlay* overlay = installed_overlay(*loop.game)) {
+            overlay->offer_again();
+        }
         if (!running) {
             shut_down(loop);
         }

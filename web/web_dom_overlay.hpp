@@ -99,10 +99,13 @@ public:
     void sync(const StatePayload& payload);
     void focus();
     [[nodiscard]] const std::optional<std::string>& last_sent() const { return _cache; }
+    // The last payload offered found no page to take it.
+    [[nodiscard]] bool missed_last_offer() const { return missed_offer; }
 
 private:
     std::unique_ptr<GameUiPage> page;
     std::optional<std::string> _cache;
+    bool missed_offer = false;
 };
 
 // Carries out one action word of the page, when the state allows it.
@@ -124,8 +127,12 @@ public:
     void before_update(ChoiceGame& game) override;
     void before_draw(ChoiceGame& game) override;
     void after_draw(ChoiceGame& game) override;
+    // A pass with nothing new to draw: a page that set its global only now
+    // still gets the state of the frame on show.
+    void offer_again();
 
     OverlayCapture _vexo_overlay_capture;
+    std::optional<StatePayload> last_payload;
     BrowserOverlayBridge bridge;
 };
 

@@ -50,6 +50,30 @@ for (let i = 0; i < 5; i += 1) {
   await page.waitForFunction(() => window.__firstPayloadMs !== undefined, null, { timeout: 20000 });
   times.push(await page.evaluate(() => window.__firstPayloadMs));
 }
+
+// Main-thread time while a question waits for the player, from Chromium's own
+// metrics, against the same page's menu-less blank document in the same run.
+const cdp = await context.newCDPSession(page);
+await cdp.send('Performance.enable');
+async function mainThreadShare(seconds) {
+  const metric = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const before = await metric();
+  const start = Date.now();
+  await page.waitForFunction((until) => Date.now() >= until, start + seconds * 1000, { polling: 500 });
+  return (await metric() - before) / ((Date.now() - start) / 1000);
+}
+await page.locator('#start').click();
+await page.waitForFunction(() => {
+  const list = window.__jogakmalPayloads || [];
+  return list.length > 0 && JSON.parse(list.at(-1)).hudVisible;
+}, null, { timeout: 20000 });
+const questionShare = await mainThreadShare(10);
+await page.goto('about:blank');
+const blankShare = await mainThreadShare(5);
+console.log(`Main thread busy while a question waits: ${(questionShare * 100).toFixed(2)}% of wall time ` +
+  `(blank page in the same run: ${(blankShare * 100).toFixed(2)}%; goal at most 1%)`);
+
 await context.close();
 server.close();
 fs.rmSync(profile, { recursive: true, force: true });
