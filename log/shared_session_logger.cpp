@@ -223,7 +223,13 @@ void SessionLogger::finish(std::string_view status)
     if (!active || !started_at) {
         return;
     }
-    if (append_row(session_row(status, clock()))) {
+    const std::string row = session_row(status, clock());
+    if (holding_rows) {
+        // The log is still loading: the row waits in memory, and its journal
+        // stays until the row is in the log.
+        held_rows.push_back(row);
+        journal->leave_behind();
+    } else if (append_row(row)) {
         journal->discard();
     } else {
         // Nowhere took the row (a full disk): the journal stays for the next start.
@@ -234,6 +240,23 @@ void SessionLogger::finish(std::string_view status)
     started_at.reset();
     metrics.clear();
     metadata.clear();
+}
+
+void SessionLogger::hold_rows()
+{
+    holding_rows = true;
+}
+
+int SessionLogger::release_held_rows()
+{
+    holding_rows = false;
+    std::vector<std::string> rows;
+    rows.swap(held_rows);
+    for (const std::string& row : rows) {
+        append_row(row); // a row that finds no place still has its journal
+    }
+    // The journals of the rows just written are removed; any others become rows.
+    return recover_unfinished_sessions();
 }
 
 namespace {

@@ -57,6 +57,12 @@ public:
     // answer. A journal whose row is already in the log is only removed.
     // Gives the number of rows written.
     int recover_unfinished_sessions();
+    // While the log is not there yet (the browser loads it from its storage
+    // after the game has started), finished rows wait in memory...
+    void hold_rows();
+    // ...and go in once it is, followed by the recovery of journals left
+    // behind. Gives the number of rows recovered.
+    int release_held_rows();
 
     [[nodiscard]] bool is_active() const { return active; }
     [[nodiscard]] const std::string& get_game_key() const { return game_key; }
@@ -84,4 +90,6 @@ private:
     Clock clock;
     FallbackDir fallback_dir;
     std::unique_ptr<JournalStore> journal;
+    bool holding_rows = false;
+    std::vector<std::string> held_rows;
 };

@@ -421,3 +421,38 @@ TEST_F(SessionLog, JournalFollowsTheRowToTheUserDirectory)
               HEADER +
                   "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:05:02,0,ko,0,0,0,0,0,0\r\n");
 }
+
+TEST_F(SessionLog, RowsFinishedBeforeTheLogLoadsWaitForIt)
+{
+    // The browser starts the game before its stored log has loaded: a row
+    // finished meanwhile must neither be lost nor be written twice.
+    const fs::path dir = root / "logs";
+    now = at(2025, 3, 13, 18, 0, 0);
+    {
+        SessionLogger crashed = logger_in(dir);
+        crashed.start();
+        crashed.note_answer();
+    }
+    now = at(2025, 3, 14, 9, 5, 2);
+    SessionLogger logger = logger_in(dir);
+    logger.hold_rows();
+    logger.start();
+    logger.increment("wrong_actions");
+    now = at(2025, 3, 14, 9, 6, 0);
+    logger.note_answer();
+    logger.finish("stopped");
+    EXPECT_FALSE(fs::exists(csv(dir))) << "nothing is written while the log loads";
+    EXPECT_EQ(journals_in(dir).size(), 2U) << "the held row keeps its journal";
+
+    EXPECT_EQ(logger.release_held_rows(), 1) << "the crashed session is recovered too";
+    const std::string text = read_all(csv(dir));
+    EXPECT_TRUE(text.starts_with(HEADER));
+    EXPECT_NE(
+        text.find("orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:06:00,58,ko,0,0,1,0,0,0\r\n"),
+        std::string::npos)
+        << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    EXPECT_TRUE(journals_in(dir).empty());
+    EXPECT_EQ(logger.release_held_rows(), 0);
+    EXPECT_EQ(read_all(csv(dir)), text);
+}

@@ -68,9 +68,28 @@
   window.addEventListener('resize', fitFrame);
 
   // ---- actions ---------------------------------------------------------------
+  // The game's loop slows down while it waits for the player; any input wakes
+  // it (after the other listeners, so the game finds the event queued).
+  function wake() {
+    setTimeout(function () {
+      try {
+        if (window.Module && Module._jogakmal_wake) {
+          Module._jogakmal_wake();
+        }
+      } catch (e) {
+        // The loop still comes round by itself within a tenth of a second.
+      }
+    }, 0);
+  }
+  ['keydown', 'keyup', 'pointerdown', 'pointerup', 'touchstart', 'touchend', 'mousedown', 'mouseup', 'wheel']
+    .forEach(function (type) {
+      canvas.addEventListener(type, wake, { passive: true });
+    });
+
   function send(word) {
     if (word) {
       actions.push(word);
+      wake();
     }
   }
 
@@ -174,6 +193,10 @@
   });
 
   document.getElementById('download').addEventListener('click', function () {
+    if (!window.Module || !Module.jogakmalLogLoaded) {
+      menuNote.textContent = '기록을 불러오는 중입니다. 잠시 뒤에 다시 눌러 주세요.';
+      return;
+    }
     var text = null;
     try {
       text = Module.FS.readFile(LOG_FILE, { encoding: 'utf8' });

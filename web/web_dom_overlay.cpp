@@ -505,9 +505,13 @@ namespace {
 
 constexpr std::string_view BUNDLE = "orvanta_61";
 
+enum class Pace { every_frame, waiting };
+
 struct WebLoop {
     std::unique_ptr<Game> game;
+    Pace pace = Pace::every_frame;
     FramePacer pacer{FPS};
+    bool store_loaded = false;
     bool ended = false;
 };
 
@@ -520,6 +524,8 @@ WebLoop& web_loop()
 }
 
 // clang-format off
+// The page's download button reads the log only once it is loaded.
+EM_JS(void, jogakmal_log_loaded, (), { Module.jogakmalLogLoaded = true; });
 // The page shows a plain message in large type with a button to reload.
 EM_JS(void, jogakmal_report_failure, (const char* what), {
     var text = UTF8ToString(what);
@@ -552,6 +558,28 @@ void fail(WebLoop& loop, const char* what)
     shut_down(loop);
 }
 
+// Nothing changes on screen until the player acts (no feedback counting down,
+// the stored log loaded): the loop then wakes ten times a second instead of at
+// every display frame, and the page wakes it at once on any input.
+bool waiting_for_player(const WebLoop& loop)
+{
+    return loop.store_loaded && loop.game && loop.game->feedback_timer == 0 && !loop.game->frame_needs_drawing();
+}
+
+void set_pace(WebLoop& loop, Pace pace)
+{
+    if (pace == loop.pace) {
+        return;
+    }
+    loop.pace = pace;
+    if (pace == Pace::waiting) {
+        constexpr int waiting_period_ms = 100;
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, waiting_period_ms);
+    } else {
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
+}
+
 // One pass. The browser calls it at its display rate; the pacer lets through at
 // most one pass per call and 60 a second on average, so timers keep their length
 // on 75, 90, 120 or 144 Hz displays.
@@ -560,13 +588,17 @@ void web_frame(void* state)
     auto& loop = *static_cast<WebLoop*>(state);
     try {
         if (!loop.game) {
-            if (!persistent_dir_ready()) {
-                return;
-            }
+            // The menu shows at once; the stored log loads meanwhile, and rows
+            // finished before it is there wait for it.
             loop.game = std::make_unique<Game>();
             apply_web_dom_overlay(*loop.game, BUNDLE);
-            loop.game->session_logger.recover_unfinished_sessions();
+            loop.game->session_logger.hold_rows();
+        }
+        if (!loop.store_loaded && persistent_dir_ready()) {
+            loop.store_loaded = true;
+            loop.game->session_logger.release_held_rows();
             persist_session_logs();
+            jogakmal_log_loaded();
         }
         if (!loop.pacer.pass_due(emscripten_get_now())) {
             return;
@@ -581,7 +613,9 @@ void web_frame(void* state)
         }
         if (!running) {
             shut_down(loop);
+            return;
         }
+        set_pace(loop, waiting_for_player(loop) ? Pace::waiting : Pace::every_frame);
     } catch (const std::exception& failure) {
         fail(loop, failure.what());
     } catch (...) {
@@ -609,6 +643,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void jogakmal_stop_after_failure()
     WebLoop& loop = web_loop();
     if (!loop.ended) {
         shut_down(loop);
+    }
+}
+
+// The page saw input (a key or a touch on the canvas, a button of its own): the
+// loop goes back to every display frame and takes the input now.
+extern "C" EMSCRIPTEN_KEEPALIVE void jogakmal_wake()
+{
+    WebLoop& loop = web_loop();
+    if (loop.game && !loop.ended && loop.pace == Pace::waiting) {
+        set_pace(loop, Pace::every_frame);
+        web_frame(&loop);
     }
 }
 

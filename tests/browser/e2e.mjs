@@ -45,7 +45,17 @@ let page = context.pages()[0] || (await context.newPage());
 const pageErrors = [];
 page.on('pageerror', (error) => pageErrors.push(String(error)));
 
-const payloads = () => page.evaluate(() => window.__jogakmalPayloads.slice());
+// What the page received so far; empty while a reload is on its way.
+async function payloads() {
+  try {
+    return await page.evaluate(() => (window.__jogakmalPayloads || []).slice());
+  } catch (error) {
+    if (/context was destroyed|navigat/i.test(String(error))) {
+      return [];
+    }
+    throw error;
+  }
+}
 const lastState = async () => JSON.parse((await payloads()).at(-1));
 async function waitForState(predicate, what, timeout = 15000) {
   const start = Date.now();
@@ -63,13 +73,18 @@ async function waitForState(predicate, what, timeout = 15000) {
     await page.waitForTimeout(30);
   }
 }
-const readLog = () => page.evaluate((file) => {
-  try {
-    return Module.FS.readFile(file, { encoding: 'utf8' });
-  } catch {
-    return '';
-  }
-}, LOG);
+// The log as the game holds it, once it has loaded from the browser's storage
+// (the menu shows before that).
+async function readLog() {
+  await page.waitForFunction(() => window.Module && Module.jogakmalLogLoaded, null, { timeout: 20000 });
+  return page.evaluate((file) => {
+    try {
+      return Module.FS.readFile(file, { encoding: 'utf8' });
+    } catch {
+      return '';
+    }
+  }, LOG);
+}
 async function shot(name) {
   if (shotDir) {
     fs.mkdirSync(shotDir, { recursive: true });
@@ -289,9 +304,30 @@ try {
   const afterFailure = await readLog();
   check('the failure ends the session as "stopped"', afterFailure.startsWith(afterCrash) &&
     oneStoppedRow.test(afterFailure.slice(afterCrash.length)), JSON.stringify(afterFailure.slice(afterCrash.length)));
-  await page.locator('#reload').click();
+  await Promise.all([page.waitForNavigation(), page.locator('#reload').click()]);
   await waitForState((s) => s.menuVisible, 'the menu after the reload button', 20000);
   check('the reload button starts afresh with the rows kept', (await readLog()) === afterFailure);
+
+  // The menu comes before the stored log has loaded; a session that ends
+  // before the log is there waits for it and is written once.
+  const slow = await context.newPage();
+  await slow.addInitScript(() => {
+    const query = navigator.locks.query.bind(navigator.locks);
+    navigator.locks.query = () => new Promise((resolve) => { window.__releaseStore = () => resolve(query()); });
+  });
+  page = slow;
+  await page.goto(url);
+  await waitForState((s) => s.menuVisible, 'the menu before the log has loaded', 20000);
+  await startAndAnswerOne();
+  await waitForState((s) => s.toastText === '', 'the feedback to end');
+  await page.keyboard.press('Escape');
+  await waitForState((s) => s.menuVisible, 'the menu after Esc');
+  const loadedEarly = await page.evaluate(() => Boolean(Module.jogakmalLogLoaded));
+  await page.evaluate(() => window.__releaseStore());
+  const afterEarly = await readLog();
+  check('a session ended before the log loaded is written once it has', !loadedEarly &&
+    afterEarly.startsWith(afterFailure) && oneStoppedRow.test(afterEarly.slice(afterFailure.length)),
+  JSON.stringify(afterEarly.slice(afterFailure.length)));
 } catch (error) {
   check('the browser run', false, String(error && error.stack || error));
 } finally {
