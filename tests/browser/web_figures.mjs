@@ -69,6 +69,37 @@ await page.waitForFunction(() => {
   return list.length > 0 && JSON.parse(list.at(-1)).hudVisible;
 }, null, { timeout: 20000 });
 const questionShare = await mainThreadShare(10);
+
+// The web loop's pass rate, seen from the page: the feedback toast lasts 60
+// passes, from the payload that shows it to the one that clears it.
+await page.evaluate(() => {
+  const ui = window.__vexoGameUi;
+  const setState = ui.setState;
+  window.__toastTimes = [];
+  ui.setState = function (text) {
+    window.__toastTimes.push([performance.now(), JSON.parse(text).toastText]);
+    return setState.call(this, text);
+  };
+});
+const rates = [];
+for (let i = 0; i < 3; i += 1) {
+  await page.waitForFunction(() => {
+    const list = window.__jogakmalPayloads || [];
+    const state = list.length ? JSON.parse(list.at(-1)) : null;
+    return state && state.hudVisible && state.toastText === '';
+  }, null, { timeout: 20000 });
+  await page.evaluate(() => { window.__toastTimes = []; });
+  const box = await page.locator('.block').nth(1).boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  await page.waitForFunction(() => window.__toastTimes.some((t) => t[1] !== '') &&
+    window.__toastTimes.at(-1)[1] === '', null, { timeout: 20000 });
+  const times = await page.evaluate(() => window.__toastTimes);
+  const shown = times.find((t) => t[1] !== '')[0];
+  const cleared = times.at(-1)[0];
+  rates.push(60 / ((cleared - shown) / 1000));
+}
+console.log(`Web loop: ${(rates.reduce((a, b) => a + b) / rates.length).toFixed(2)} passes a second ` +
+  `(from the 60-pass feedback, 3 answers: ${rates.map((r) => r.toFixed(2)).join(', ')}; goal 60 ± 0.5)`);
 await page.goto('about:blank');
 const blankShare = await mainThreadShare(5);
 console.log(`Main thread busy while a question waits: ${(questionShare * 100).toFixed(2)}% of wall time ` +
