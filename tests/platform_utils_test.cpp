@@ -191,6 +191,22 @@ TEST_F(FontChain, TopLevelCandidatesAreTriedInOrder)
     EXPECT_EQ(loaded.source, FontSource::file);
 }
 
+TEST_F(FontChain, FirstFileCandidateComesFirstAndABrokenOneGoesToTheNextSource)
+{
+    const std::string good = read_file(shipped_font());
+    write_file(FONT_RELATIVE_PATH, good);
+    write_file("malgun.ttf", good);
+    EXPECT_EQ(find_font_file(base), base / FONT_RELATIVE_PATH) << "assets/fonts/malgun.ttf before malgun.ttf";
+    EXPECT_EQ(load_ui_font_from(base, "nanumgothic", 40).source, FontSource::file);
+
+    // A first candidate that exists but is broken is the file of the chain: the
+    // next source is the named system font, then the built-in face.
+    write_file(FONT_RELATIVE_PATH, good.substr(0, good.size() / 3));
+    EXPECT_EQ(find_font_file(base), base / FONT_RELATIVE_PATH);
+    EXPECT_EQ(load_ui_font_from(base, "nanumgothic", 40).source, FontSource::system);
+    EXPECT_EQ(load_ui_font_from(base, "no-such-font", 40).source, FontSource::built_in);
+}
+
 TEST_F(FontChain, NonRegularFileInAFontsPlaceIsPassedOver)
 {
     // Opening a FIFO for reading blocks until someone writes: start-up would hang for good.

@@ -169,10 +169,15 @@ TEST_F(SessionLog, FinishWritesOnlyForAnOpenSession)
     logger.finish("stopped");
     logger.finish("stopped");
     logger.increment("correct_actions");
+    logger.set_metric("wrong_actions", 7);
+    logger.set_metadata("language", "en");
     logger.finish("completed");
 
     EXPECT_EQ(read_all(csv(dir)), HEADER + "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,"
                                            "2025-03-14T09:05:02,0,ko,0,2,0,0,0,2\r\n");
+    // What was counted while no session was open shows nowhere, not even in the row it would make.
+    EXPECT_EQ(logger.session_row("stopped", now),
+              "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:05:02,0,ko,0,0,0,0,0,0");
 }
 
 TEST_F(SessionLog, DurationIsTruncatedTowardsZero)
@@ -244,17 +249,44 @@ TEST_F(SessionLog, LogFileThatIsADirectoryLosesNoRow)
     EXPECT_FALSE(without.is_active());
 }
 
+// Lowers the file-size limit (the soft one: a lowered hard limit could not be
+// raised again) and puts the limit and SIGXFSZ back as they were.
+class FileSizeLimit {
+public:
+    FileSizeLimit()
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    [[nodiscard]] bool set(rlim_t bytes) const
+    {
+        const rlimit lowered{bytes, saved.rlim_max};
+        return setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+
+private:
+    rlimit saved{};
+    void (*previous_handler)(int) = SIG_DFL;
+};
+
 TEST_F(SessionLog, FullDiskLeavesNoHalfRow)
 {
+    const FileSizeLimit limit;
     const fs::path dir = root / "logs";
     fs::create_directories(dir);
     const std::string earlier = HEADER + std::string(1000, 'x') + "\r\n";
     write_all(csv(dir), earlier);
 
     // The file may grow by only a few bytes: the row is cut short, as on a full disk.
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{static_cast<rlim_t>(earlier.size() + 40), static_cast<rlim_t>(earlier.size() + 40)};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    ASSERT_TRUE(limit.set(earlier.size() + 40));
 
     SessionLogger logger = logger_in(dir);
     logger.start();
@@ -272,12 +304,32 @@ TEST_F(SessionLog, FullDiskLeavesNoHalfRow)
 
     // A new file that cannot take even its header is removed, so a later
     // session still starts the file with its header.
-    const rlimit tiny{10, 10};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    ASSERT_TRUE(limit.set(10));
     SessionLogger fresh = logger_in(root / "fresh");
     fresh.start();
     fresh.finish("stopped");
     EXPECT_FALSE(fs::exists(csv(root / "fresh")));
+}
+
+TEST_F(SessionLog, FileSizeLimitIsPutBack)
+{
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    {
+        const FileSizeLimit limit;
+        ASSERT_TRUE(limit.set(10));
+    }
+    rlimit after{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &after), 0);
+    EXPECT_EQ(after.rlim_cur, before.rlim_cur);
+    EXPECT_EQ(after.rlim_max, before.rlim_max);
+    // A row of normal size goes in again.
+    SessionLogger logger = logger_in(root / "logs");
+    logger.start();
+    logger.finish("stopped");
+    EXPECT_EQ(read_all(csv(root / "logs")),
+              HEADER +
+                  "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:05:02,0,ko,0,0,0,0,0,0\r\n");
 }
 
 TEST(SessionLogDefaults, LivesInTheProgramsDirectory)
@@ -290,14 +342,22 @@ TEST(SessionLogDefaults, LivesInTheProgramsDirectory)
 
 TEST(LocalClock, ReadsTheWallClockToTheSecond)
 {
-    const LocalTime reading = local_clock_now();
-    const std::string stamp = format_local_time(reading);
-    ASSERT_EQ(stamp.size(), 19U) << stamp;
-    EXPECT_EQ(stamp[10], 'T');
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    EXPECT_EQ(std::stoi(stamp.substr(0, 4)), local.tm_year + 1900);
+    // Korean time, nine hours from UTC (a POSIX zone that needs no tzdata), so
+    // a stamp in UTC or with a wrong field cannot pass.
+    setenv("TZ", "KST-9", 1);
+    tzset();
+    const auto stamp_now = [] {
+        const std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+        return std::string(text);
+    };
+    const std::string before = stamp_now();
+    const std::string stamp = format_local_time(local_clock_now());
+    const std::string after = stamp_now();
+    EXPECT_TRUE(stamp == before || stamp == after) << stamp << " read between " << before << " and " << after;
 }
 
 } // namespace
