@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -615,4 +616,117 @@ TEST_F(Play, SkippedPassesLeaveTheFrameAsAFreshDrawWouldBe)
     key(SDLK_ESCAPE);
     loop_pass(*game);
     EXPECT_TRUE(same_as_fresh()) << "back on the menu";
+}
+
+TEST_F(Play, SecondLevelSummaryCountsThatLevelAndFeedbackSaysWhichAnswer)
+{
+    key(SDLK_SPACE);
+    pass();
+    for (int i = 0; i < TRIALS_PER_LEVEL; ++i) {
+        answer(true);
+        EXPECT_EQ(game->feedback_text, "맞았습니다.");
+        EXPECT_EQ(game->feedback_color, (Color{73, 171, 112}));
+        pass();
+    }
+    ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
+    EXPECT_EQ(game->summary_lines, (std::vector<std::string>{"이번 단계 점수 6 / 6"}));
+    key(SDLK_SPACE);
+    pass();
+    ASSERT_EQ(game->level_manager->get_level_info().level, 2);
+    for (int i = 0; i < TRIALS_PER_LEVEL; ++i) {
+        answer(i % 2 == 0);
+        EXPECT_EQ(game->feedback_text, i % 2 == 0 ? "맞았습니다." : "문장을 한 번 더 읽어 보세요.");
+        EXPECT_EQ(game->feedback_color, (i % 2 == 0 ? Color{73, 171, 112} : Color{215, 95, 95}));
+        pass();
+    }
+    ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
+    EXPECT_EQ(game->summary_lines, (std::vector<std::string>{"이번 단계 점수 3 / 6"})) << "the level's figures";
+    EXPECT_EQ(game->total_score, 9);
+    EXPECT_EQ(game->total_trials, 12);
+
+    // Esc during a feedback clears its text along with the session.
+    key(SDLK_SPACE);
+    pass();
+    click(option_centre(0));
+    pass();
+    ASSERT_EQ(game->state, GameState::FEEDBACK);
+    key(SDLK_ESCAPE);
+    pass();
+    EXPECT_EQ(game->state, GameState::MENU);
+    EXPECT_EQ(game->feedback_text, "");
+    EXPECT_EQ(game->feedback_timer, 0);
+}
+
+TEST_F(Play, ArrowsAndWheelActOnlyWhereTheyBelong)
+{
+    // The guide keeps an offset; the wheel elsewhere must not move it, nor arrows the focus.
+    key(SDLK_i);
+    wheel(-3);
+    pass();
+    ASSERT_EQ(game->license_scroll_offset, 3);
+    key(SDLK_ESCAPE);
+    pass();
+    ASSERT_EQ(game->state, GameState::MENU);
+    for (const SDL_Keycode arrow : {SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_UP, SDLK_RIGHT}) {
+        key(arrow);
+    }
+    wheel(2);
+    pass();
+    EXPECT_EQ(game->keyboard_focus_index, 0) << "arrows on the menu";
+    EXPECT_EQ(game->license_scroll_offset, 3) << "the wheel on the menu";
+
+    key(SDLK_SPACE);
+    pass();
+    wheel(2);
+    key(SDLK_RIGHT);
+    pass();
+    EXPECT_EQ(game->license_scroll_offset, 3) << "the wheel during a question";
+    EXPECT_EQ(game->keyboard_focus_index, 1) << "arrows move the ring while answering";
+    click(option_centre(0));
+    pass();
+    key(SDLK_DOWN);
+    wheel(1);
+    pass();
+    EXPECT_EQ(game->keyboard_focus_index, 1) << "arrows during the feedback";
+    EXPECT_EQ(game->license_scroll_offset, 3) << "the wheel during the feedback";
+
+    for (const GameState still : {GameState::LEVEL_COMPLETE, GameState::GAME_COMPLETE}) {
+        game->state = still;
+        key(SDLK_DOWN);
+        wheel(-1);
+        pass();
+        EXPECT_EQ(game->keyboard_focus_index, 1) << "arrows on a completion screen";
+        EXPECT_EQ(game->license_scroll_offset, 3) << "the wheel on a completion screen";
+    }
+}
+
+TEST_F(Play, GameCompleteScreenGoesBackToTheMenuOnAnyPress)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+    };
+    const std::vector<Case> cases{
+        {"Space", [] { key(SDLK_SPACE); }},
+        {"Return", [] { key(SDLK_RETURN); }},
+        {"a click",
+         [] {
+             click({700, 450});
+         }},
+        {"a touch",
+         [this] {
+             touch({700, 450});
+         }},
+    };
+    for (const Case& c : cases) {
+        game->state = GameState::GAME_COMPLETE;
+        c.press();
+        pass();
+        EXPECT_EQ(game->state, GameState::MENU) << c.what;
+    }
+    game->state = GameState::GAME_COMPLETE;
+    key(SDLK_ESCAPE);
+    key(SDLK_i);
+    pass();
+    EXPECT_EQ(game->state, GameState::GAME_COMPLETE) << "Esc and I do nothing there";
 }
