@@ -201,6 +201,13 @@
     try {
       text = Module.FS.readFile(LOG_FILE, { encoding: 'utf8' });
     } catch (e) {
+      // No file yet is an empty log; anything else is a failed read, said as such.
+      var missing = e && (e.code === 'ENOENT' || e.errno === 44 || e.errno === 2);
+      if (!missing) {
+        console.error('jogakmal: the log could not be read: ' + e);
+        menuNote.textContent = '기록을 읽지 못했습니다. 잠시 뒤에 다시 눌러 주세요.';
+        return;
+      }
       text = null;
     }
     if (!text) {

@@ -147,6 +147,11 @@ try {
   check('the canvas keeps 16:10 in the window', Math.abs(canvasBox.width / canvasBox.height - 1.6) < 0.01,
     JSON.stringify(canvasBox));
   await shot('menu');
+  await page.waitForFunction(() => window.Module && Module.jogakmalLogLoaded, null, { timeout: 20000 });
+  await page.locator('#download').click();
+  const emptyNote = await page.locator('#menu-note').textContent();
+  check('an empty log is said to be empty', emptyNote === '아직 저장된 기록이 없습니다.', emptyNote);
+  await page.locator('#start').focus();
 
   // Words the menu does not take are consumed and ignored; "start" then starts.
   await page.evaluate(() => {
@@ -169,6 +174,18 @@ try {
   check('five content blocks: the question and four options', playing.contentBlocks.length === 5 &&
     playing.contentBlocks[0].lineHeight === 1.25 && playing.contentBlocks[1].lineHeight === 1.15 &&
     text.includes('"lineHeight": 1.25') && text.includes('"lineHeight": 1.15'));
+  const option = (x, y) => ({ x, y, w: 548, h: 126, fontSize: 49, fontWeight: 800, color: '#30323e', paddingX: 14,
+    paddingY: 8, lineHeight: 1.15 });
+  const expectedBlocks = [
+    { x: 188, y: 150, w: 1064, h: 340, fontSize: 49, fontWeight: 800, color: '#30323e', paddingX: 16, paddingY: 10,
+      lineHeight: 1.25 },
+    option(160, 536), option(732, 536), option(160, 686), option(732, 686),
+  ];
+  const blocksWithoutText = playing.contentBlocks.map(({ text: _, ...rest }) => rest);
+  check('the question\'s blocks arrive whole: place, size, type, colour, padding',
+    JSON.stringify(blocksWithoutText) === JSON.stringify(expectedBlocks) &&
+    playing.contentBlocks.every((b) => typeof b.text === 'string' && b.text.length > 0) &&
+    playing.contentBlocks[0].text.includes('○'), JSON.stringify(playing.contentBlocks));
   const shown = await page.locator('.block').allTextContents();
   check('the page draws each block\'s text', shown.join('|') === playing.contentBlocks.map((b) => b.text).join('|'));
   const fontSizes = await page.locator('.block, #hud, #toast, button').evaluateAll((nodes) =>
@@ -205,27 +222,52 @@ try {
   check('"menu" on the level-complete screen writes one stopped row', rows.length === 2 &&
     rows[0].startsWith('game,status,') && expected.test(rows[1]), JSON.stringify(log));
 
-  // A page whose global throws, or is gone, does not stop the game.
+  // A page whose global throws, or is gone, does not stop the game. The
+  // throwing operations are really called: "start" is handed over once, the
+  // game focuses the canvas after it and sends the new state.
   const before = (await payloads()).length;
   await page.evaluate(() => {
     window.__savedUi = window.__vexoGameUi;
+    window.__calls = { consumeAction: 0, setState: 0, focusCanvas: 0 };
     window.__vexoGameUi = {
-      consumeAction() { throw new Error('page broke'); },
-      setState() { throw new Error('page broke'); },
-      focusCanvas() { throw new Error('page broke'); },
+      consumeAction() {
+        window.__calls.consumeAction += 1;
+        if (window.__calls.consumeAction === 1) {
+          return 'start';
+        }
+        throw new Error('page broke');
+      },
+      setState() { window.__calls.setState += 1; throw new Error('page broke'); },
+      focusCanvas() { window.__calls.focusCanvas += 1; throw new Error('page broke'); },
     };
   });
-  await page.waitForTimeout(300);
+  await page.waitForFunction(() => window.__calls.setState > 0 && window.__calls.consumeAction > 3, null,
+    { timeout: 15000 });
+  const calls = await page.evaluate(() => window.__calls);
+  check('a throwing setState and focusCanvas are called and the game goes on', calls.setState === 1 &&
+    calls.focusCanvas === 1, JSON.stringify(calls));
   await page.evaluate(() => { delete window.__vexoGameUi; });
-  await page.waitForTimeout(300);
   await page.evaluate(() => { window.__vexoGameUi = window.__savedUi; });
+  // The page missed the question (its setState threw); Esc on the canvas
+  // brings the game back to the menu, which the page then receives.
+  const received = (await payloads()).length;
+  await page.focus('#canvas');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction((n) => window.__jogakmalPayloads.length > n, received, { timeout: 15000 });
+  await waitForState((s) => s.menuVisible, 'the menu after the page misbehaved');
   await page.locator('#start').click();
   await waitForState((s) => s.hudVisible, 'a new game after the page misbehaved');
   check('the game survives a throwing and a missing global', (await payloads()).length > before);
+  const logBeforeTap = await readLog();
 
-  // Tapping through the canvas metrics: a touch on an option answers it.
-  await page.waitForTimeout(200);
-  const tapBox = await page.locator('.block').nth(2).boundingBox();
+  // Tapping through the canvas metrics: a touch on an option answers that
+  // option, once. In level 1 two options visibly end in another syllable than
+  // the covered word; a touch on one of them must be a wrong answer.
+  const question = await waitForState((s) => s.hudVisible && s.toastText === '', 'a question to tap');
+  const masked = question.contentBlocks[0].text;
+  const visible = masked.replace(/^[^○]*○+/u, '').charAt(0);
+  const far = question.contentBlocks.slice(1).findIndex((b) => !b.text.endsWith(visible));
+  const tapBox = await page.locator('.block').nth(far + 1).boundingBox();
   await page.evaluate(({ x, y }) => {
     const canvas = document.getElementById('canvas');
     const touch = new Touch({ identifier: 1, target: canvas, clientX: x, clientY: y });
@@ -236,7 +278,11 @@ try {
       bubbles: true, cancelable: true }));
   }, { x: tapBox.x + tapBox.width / 2, y: tapBox.y + tapBox.height / 2 });
   const tapped = await waitForState((s) => s.toastText !== '', 'an answer by touch');
-  check('a touch on an option answers it once', tapped.rightLines[0] === '점수 0' || tapped.rightLines[0] === '점수 1');
+  check('a touch on an option answers that option', far >= 0 && tapped.toastText === '문장을 한 번 더 읽어 보세요.' &&
+    tapped.rightLines[0] === '점수 0', `${masked} / ${question.contentBlocks.map((b) => b.text).join(',')} / ` +
+    `tapped ${far}: ${tapped.toastText}`);
+  const next = await waitForState((s) => s.toastText === '' && s.hudVisible, 'the next question after the touch');
+  check('a touch answers once', next.leftLines[1] === '문항 2 / 6', JSON.stringify(next.leftLines));
 
   // A reload in the middle of a session ends it as "stopped", once; the rows
   // are kept in the browser's storage and are still there after it.
@@ -247,13 +293,26 @@ try {
   await page.reload();
   await waitForState((s) => s.menuVisible, 'the menu after a reload', 20000);
   const afterReload = await readLog();
-  const reloadRow = afterReload.slice(log.length);
-  check('a reload mid-game writes one stopped row with its one answer', afterReload.startsWith(log) &&
+  const reloadRow = afterReload.slice(logBeforeTap.length);
+  check('a reload mid-game writes one stopped row with its one answer', afterReload.startsWith(logBeforeTap) &&
     oneStoppedRow.test(reloadRow), JSON.stringify(reloadRow));
   check('the reload ends the session when the page goes away', Number(reloadRow.split(',')[4]) >= 3, reloadRow);
   const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#download').click()]);
   const downloaded = fs.readFileSync(await download.path(), 'utf8');
   check('the page offers the log for download', downloaded === afterReload);
+  await page.evaluate(() => {
+    window.__readFile = Module.FS.readFile;
+    Module.FS.readFile = () => {
+      const error = new Error('I/O error');
+      error.errno = 29;
+      throw error;
+    };
+  });
+  await page.locator('#download').click();
+  const readFailure = await page.locator('#menu-note').textContent();
+  await page.evaluate(() => { Module.FS.readFile = window.__readFile; });
+  check('a log that cannot be read is not called empty', readFailure === '기록을 읽지 못했습니다. 잠시 뒤에 다시 눌러 주세요.',
+    readFailure);
 
   // Another tab opened and left again ends nothing: its start leaves this
   // tab's open session alone.
