@@ -1,5 +1,32 @@
 #include "app/game.hpp"
 
+#include "app/shutdown_signals.hpp"
+
 #include <utility>
 
 Game::Game(EngineParts parts) : ChoiceGame(class_settings_of<Game>(), std::move(parts)) {}
+
+void play_until_closed(const std::function<std::unique_ptr<Game>()>& make_game)
+{
+    std::unique_ptr<Game> game;
+    try {
+        game = make_game();
+        on_display_connection_lost([&game] {
+            if (game) {
+                game->_finish_session("stopped");
+            }
+        });
+        game->session_logger.recover_unfinished_sessions();
+        game->run();
+    } catch (...) {
+        // A failure ends the run; the shutdown below still runs.
+    }
+    on_display_connection_lost({});
+    if (game) {
+        try {
+            game->_finish_session("stopped");
+            game->shut_down_media_layer();
+        } catch (...) {
+        }
+    }
+}

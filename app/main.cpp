@@ -42,27 +42,7 @@ int main(int /*argc*/, char* /*argv*/[])
         std::exit(0);
     }
 
-    std::unique_ptr<Game> game;
-    try {
-        game = std::make_unique<Game>();
-        on_display_connection_lost([&game] {
-            if (game) {
-                game->_finish_session("stopped");
-            }
-        });
-        game->session_logger.recover_unfinished_sessions();
-        game->run();
-    } catch (...) {
-        // A failure ends the run; the shutdown below still runs and nothing is reported.
-    }
-    if (game) {
-        try {
-            game->_finish_session("stopped");
-            game->shut_down_media_layer();
-        } catch (...) {
-        }
-    }
-    game.reset();
+    play_until_closed([] { return std::make_unique<Game>(); });
     while (TTF_WasInit() > 0) {
         TTF_Quit();
     }

@@ -119,7 +119,8 @@ void ChoiceGame::run()
     while (running) {
         running = handle_events();
         update();
-        if (frame_needs_drawing()) {
+        // The pass that saw the close request still draws, as every pass once did.
+        if (!running || frame_needs_drawing()) {
             draw();
         }
         clock.tick(FPS);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -729,4 +730,80 @@ TEST_F(Play, GameCompleteScreenGoesBackToTheMenuOnAnyPress)
     key(SDLK_i);
     pass();
     EXPECT_EQ(game->state, GameState::GAME_COMPLETE) << "Esc and I do nothing there";
+}
+
+namespace {
+
+// Counts the passes of the real loop and does what a test asks on a given pass.
+class ScriptedPasses final : public FrameOverlay {
+public:
+    std::function<void(ChoiceGame&, int pass)> on_update;
+    int updates = 0;
+    int draws = 0;
+
+    void before_update(ChoiceGame& game) override
+    {
+        ++updates;
+        if (on_update) {
+            on_update(game, updates);
+        }
+    }
+    void before_draw(ChoiceGame& /*game*/) override {}
+    void after_draw(ChoiceGame& /*game*/) override { ++draws; }
+};
+
+} // namespace
+
+TEST_F(Play, PassThatSeesTheCloseRequestStillUpdatesAndDraws)
+{
+    auto overlay = std::make_unique<ScriptedPasses>();
+    ScriptedPasses& passes = *overlay;
+    game->overlay = std::move(overlay);
+    key(SDLK_SPACE);
+    pass();
+    click(option_centre(0));
+    pass(true);
+    ASSERT_EQ(game->state, GameState::FEEDBACK);
+    const int timer = game->feedback_timer;
+    passes.updates = 0;
+    passes.draws = 0;
+    close_window();
+    game->run();
+    EXPECT_EQ(passes.updates, 1) << "one pass, the one that saw the close request";
+    EXPECT_EQ(passes.draws, 1) << "it still drew";
+    EXPECT_EQ(game->feedback_timer, timer - 1) << "it still updated";
+    EXPECT_EQ(csv(), HEADER + row("stopped", correct_index() == 0 ? 1 : 0, correct_index() == 0 ? 0 : 1));
+}
+
+TEST_F(Play, FailureInsideTheLoopStillWritesTheStoppedRow)
+{
+    struct Case {
+        const char* what;
+        int failing_pass;
+        bool session_open;
+    };
+    for (const Case c : {Case{"a failure during a question", 3, true}, Case{"a failure on the menu", 1, false}}) {
+        game.reset();
+        fs::remove_all(logs);
+        bool ran = false;
+        play_until_closed([&] {
+            start(false);
+            auto overlay = std::make_unique<ScriptedPasses>();
+            overlay->on_update = [&c, &ran](ChoiceGame& playing, int pass) {
+                ran = true;
+                if (pass == 2 && c.session_open) {
+                    playing._start_new_game();
+                }
+                if (pass == c.failing_pass) {
+                    throw std::runtime_error("a fault in the frame loop");
+                }
+            };
+            game->overlay = std::move(overlay);
+            return std::move(game);
+        });
+        EXPECT_TRUE(ran) << c.what;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0U) << c.what << ": the media layer is shut down";
+        EXPECT_EQ(csv(), c.session_open ? HEADER + row("stopped", 0, 0) : "") << c.what;
+        start(false); // the fixture's TearDown expects a game
+    }
 }
