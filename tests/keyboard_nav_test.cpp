@@ -75,7 +75,7 @@ TEST(FocusRing, KeepsASafeRadius)
     const struct {
         Rect rect;
         int radius;
-    } cases[] = {{{20, 20, 20, 10}, 11}, {{20, 20, 548, 126}, 18}, {{20, 20, 4, 4}, 8}};
+    } cases[] = {{{20, 20, 20, 10}, 11}, {{20, 20, 10, 20}, 11}, {{20, 20, 548, 126}, 18}, {{20, 20, 4, 4}, 8}};
     for (const auto& c : cases) {
         const SurfacePtr ring = blank_screen(620, 200);
         const SurfacePtr expected = blank_screen(620, 200);

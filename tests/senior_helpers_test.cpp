@@ -146,3 +146,94 @@ TEST(FocusOutline, EllipseRingLiesInsideTheGrownRectangle)
 }
 
 } // namespace
+
+namespace {
+
+bool same_pixels(SDL_Surface* a, SDL_Surface* b)
+{
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            if (pixel_at(a, x, y) != pixel_at(b, x, y)) {
+                return false;
+            }
+        }
+    }
+    return a->w == b->w && a->h == b->h;
+}
+
+TEST(Button, IsAPanelOfRadius18AndBorder3WithItsLabelCentred)
+{
+    ASSERT_EQ(TTF_WasInit() > 0 || TTF_Init() == 0, true);
+    const FontPtr font = open_built_in_face(40);
+    constexpr Color label_color{1, 2, 3};
+    const Rect rect{10, 10, 280, 100};
+    const auto button = [&](std::string_view label) {
+        SurfacePtr screen = blank_screen(300, 120);
+        draw_button(screen.get(), rect, label, font.get(), COLORS.WHITE, COLORS.PANEL_BORDER, label_color);
+        return screen;
+    };
+    const auto panel = [&](int radius, int border_width) {
+        SurfacePtr screen = blank_screen(300, 120);
+        draw_panel(screen.get(), rect, COLORS.WHITE, COLORS.PANEL_BORDER, radius, border_width);
+        return screen;
+    };
+    const SurfacePtr empty = button("");
+    EXPECT_TRUE(same_pixels(empty.get(), panel(18, 3).get())) << "radius 18, border 3";
+    EXPECT_FALSE(same_pixels(empty.get(), panel(20, 3).get()));
+    EXPECT_FALSE(same_pixels(empty.get(), panel(18, 2).get()));
+    EXPECT_EQ(pixel_at(empty.get(), 12, 60), COLORS.PANEL_BORDER) << "the third pixel of the border";
+    EXPECT_EQ(pixel_at(empty.get(), 13, 60), COLORS.WHITE);
+    EXPECT_EQ(pixel_at(empty.get(), 150, 12), COLORS.PANEL_BORDER);
+    EXPECT_EQ(pixel_at(empty.get(), 150, 13), COLORS.WHITE);
+
+    // The label's image is centred on the button's centre, across and down.
+    const SurfacePtr labelled = button("기차");
+    const SurfacePtr expected = panel(18, 3);
+    const Rect placed = draw_text(expected.get(), font.get(), "기차", label_color, Anchor::center, rect.center());
+    EXPECT_EQ(placed.center(), rect.center());
+    EXPECT_TRUE(same_pixels(labelled.get(), expected.get()));
+    const SurfacePtr lower = panel(18, 3);
+    draw_text(lower.get(), font.get(), "기차", label_color, Anchor::center, {rect.center().x, rect.center().y + 1});
+    EXPECT_FALSE(same_pixels(labelled.get(), lower.get())) << "one pixel lower is another picture";
+}
+
+TEST(WrappedText, StepsByTheLineSizePlusTheGapAndAlignsLeftOrCentre)
+{
+    ASSERT_EQ(TTF_WasInit() > 0 || TTF_Init() == 0, true);
+    const FontPtr font = open_built_in_face(30);
+    const Rect rect{20, 30, 400, 300};
+    const int step = TTF_FontLineSkip(font.get()) + 12;
+    const int block = 3 * step - 12; // three lines, the middle one empty
+    const int top = rect.y + (rect.h - block) / 2;
+    for (const TextAlign align : {TextAlign::left, TextAlign::center}) {
+        const SurfacePtr drawn = blank_screen(440, 360);
+        draw_wrapped_text(drawn.get(), "가나다\n\n라마", font.get(), INK, rect, 12, align);
+        const SurfacePtr expected = blank_screen(440, 360);
+        if (align == TextAlign::left) {
+            draw_text(expected.get(), font.get(), "가나다", INK, Anchor::topleft, {rect.x, top});
+            draw_text(expected.get(), font.get(), "라마", INK, Anchor::topleft, {rect.x, top + 2 * step});
+        } else {
+            draw_text(expected.get(), font.get(), "가나다", INK, Anchor::midtop, {rect.center().x, top});
+            draw_text(expected.get(), font.get(), "라마", INK, Anchor::midtop, {rect.center().x, top + 2 * step});
+        }
+        EXPECT_TRUE(same_pixels(drawn.get(), expected.get())) << (align == TextAlign::left ? "left" : "centre");
+    }
+}
+
+TEST(WrapText, AnyUnicodeWhiteSpaceSeparatesWordsButOnlyALineFeedBreaksParagraphs)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        Lines expected;
+    } cases[] = {
+        {"no-break space", "ab\u00a0cd", {"ab cd"}},      {"line separator", "ab\u2028cd", {"ab cd"}},
+        {"paragraph separator", "ab\u2029cd", {"ab cd"}}, {"carriage return", "ab\rcd", {"ab cd"}},
+        {"em space and tab", "ab\u2003\tcd", {"ab cd"}},  {"line feed", "ab\ncd", {"ab", "cd"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wrap_text(c.text, ten_per_character, 1000), c.expected) << c.name;
+    }
+}
+
+} // namespace
