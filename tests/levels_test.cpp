@@ -231,3 +231,122 @@ TEST(LevelConfigSchedule, SwitchesExactlyAtTheBandEdges)
 }
 
 } // namespace
+
+namespace {
+
+// Draws exactly what the test scripts: fractions and choices from queues (the
+// next free index when a queue runs dry), and every shuffle reverses. Each
+// draw is written down with the size it was asked for.
+class ScriptedRandom final : public RandomSource {
+public:
+    std::vector<double> fractions;
+    std::vector<std::size_t> choices;
+    std::vector<std::string> draws;
+
+    double fraction() override
+    {
+        draws.emplace_back("fraction");
+        if (next_fraction < fractions.size()) {
+            return fractions[next_fraction++];
+        }
+        return 0.99;
+    }
+    std::size_t choice_index(std::size_t count) override
+    {
+        draws.push_back("choice " + std::to_string(count));
+        if (next_choice < choices.size()) {
+            return choices[next_choice++];
+        }
+        return fallback_choice++ % count;
+    }
+    void shuffle_order(std::span<std::size_t> order) override
+    {
+        draws.push_back("shuffle " + std::to_string(order.size()));
+        std::reverse(order.begin(), order.end());
+    }
+
+private:
+    std::size_t next_fraction = 0;
+    std::size_t next_choice = 0;
+    std::size_t fallback_choice = 0;
+};
+
+} // namespace
+
+TEST(BuildTrial, ScriptedDrawsPinEveryChosenWord)
+{
+    struct Case {
+        const char* what;
+        const WordGroup& group;
+        std::span<const std::string_view> bank;
+        int hide_count;
+        int level_index;
+        std::string prompt;
+        std::vector<std::string> options;
+        std::vector<std::string> shuffles;
+    };
+    const std::vector<Case> cases{
+        // Near candidates 마차 세차 주차 reversed: 주차 is the one near option. The far
+        // pool is the 69 two-syllable words not ending in 차, reversed: 온실, 사실.
+        {"level 1, 기차",
+         GROUPS_2[6],
+         ALL_WORDS_2,
+         1,
+         0,
+         "○차를 타고 고향에 다녀왔습니다.",
+         {"사실", "온실", "주차", "기차"},
+         {"shuffle 3", "shuffle 69", "shuffle 4"}},
+        // Level 9 takes the whole group; the far pool is still shuffled, though unused.
+        {"level 9, 기차",
+         GROUPS_2[6],
+         ALL_WORDS_2,
+         1,
+         8,
+         "○차를 타고 고향에 다녀왔습니다.",
+         {"마차", "세차", "주차", "기차"},
+         {"shuffle 3", "shuffle 69", "shuffle 4"}},
+        // 할머니 has two mates only; its far option comes from the three-syllable
+        // bank (16 words not ending in 니, reversed: 대나무 first).
+        {"level 13, 할머니",
+         GROUPS_3[4],
+         ALL_WORDS_3,
+         2,
+         12,
+         "○○니께서 손주에게 옛날이야기를 들려주셨습니다.",
+         {"대나무", "어머니", "주머니", "할머니"},
+         {"shuffle 2", "shuffle 16", "shuffle 4"}},
+    };
+    for (const Case& c : cases) {
+        auto script = std::make_unique<ScriptedRandom>();
+        ScriptedRandom& random = *script;
+        LevelManager manager(std::move(script));
+        const Trial trial =
+            manager._build_trial(c.group, c.group[0], c.bank, c.hide_count, get_level_config(c.level_index));
+        EXPECT_EQ(trial.prompt, c.prompt) << c.what << ": the covered word sits in its own sentence";
+        EXPECT_EQ(trial.options, c.options) << c.what;
+        EXPECT_EQ(trial.correct_index, 3) << c.what;
+        EXPECT_EQ(random.draws, c.shuffles) << c.what;
+    }
+}
+
+TEST(StartLevel, FractionAtTheRatioIsShortAndADroppedAttemptDrawsItsBankAgain)
+{
+    auto script = std::make_unique<ScriptedRandom>();
+    ScriptedRandom& random = *script;
+    // Level 13 has long_ratio 0.4. Attempt 1: exactly 0.4, short: group 7, entry 1
+    // (기차). Attempt 2: short again, the same word: dropped. Attempt 3: 0.0,
+    // long: group 5, entry 1 (할머니).
+    random.fractions = {0.4, 0.4, 0.0};
+    random.choices = {6, 0, 6, 0, 4, 0};
+    LevelManager manager(std::move(script));
+    manager.start_level(12);
+    const std::vector<std::string> first(random.draws.begin(), random.draws.begin() + 12);
+    EXPECT_EQ(first,
+              (std::vector<std::string>{"fraction", "choice 16", "choice 4", "shuffle 3", "shuffle 69", "shuffle 4",
+                                        "fraction", "choice 16", "choice 4", "fraction", "choice 5", "choice 3"}));
+    ASSERT_NE(manager.get_current_trial(), nullptr);
+    EXPECT_EQ(manager.get_current_trial()->answer, "기차");
+    ASSERT_TRUE(manager.next_trial());
+    EXPECT_EQ(manager.get_current_trial()->answer, "할머니");
+    EXPECT_EQ(manager.get_current_trial()->prompt, "○○니께서 손주에게 옛날이야기를 들려주셨습니다.");
+}
