@@ -79,6 +79,7 @@ ChoiceGame::ChoiceGame() : ChoiceGame(class_settings_of<ChoiceGame>()) {}
 
 ChoiceGame::ChoiceGame(const GameClassSettings& variant_settings, EngineParts parts)
     : settings(variant_settings), browser_build(parts.browser_build),
+      icon_dir(parts.icon_dir.empty() ? default_icon_dir() : std::move(parts.icon_dir)),
       session_logger(parts.session_logger ? std::move(*parts.session_logger)
                                           : SessionLogger(std::string(variant_settings.SESSION_NAME)))
 {
@@ -573,7 +574,7 @@ void ChoiceGame::_draw_image_row(const Rect& board, const std::vector<std::strin
     const int size = std::max(48, std::min(board.h - 32, width_each));
     std::vector<SDL_Surface*> pictures;
     for (const std::string& name : images) {
-        if (SDL_Surface* picture = load_icon(name, size)) {
+        if (SDL_Surface* picture = load_icon_in(icon_dir, name, size)) {
             pictures.push_back(picture);
         }
     }
@@ -617,7 +618,7 @@ void ChoiceGame::_draw_study_screen()
     const Rect board{layout_board.x, layout_board.y, layout_board.w, SCREEN_HEIGHT - layout_board.y - 110};
     draw_panel(screen, board, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
 
-    SDL_Surface* picture = record.image.empty() ? nullptr : load_icon(record.image, 260);
+    SDL_Surface* picture = record.image.empty() ? nullptr : load_icon_in(icon_dir, record.image, 260);
     int used = 52;
     used += record.title.empty() ? 0 : text_line;
     used += picture ? picture->h + 14 : 0;
@@ -672,7 +673,7 @@ void ChoiceGame::_draw_gameplay()
     if (!trial->images.empty()) {
         _draw_image_row(*board_rect, trial->images);
     } else if (!trial->image.empty()) {
-        if (SDL_Surface* picture = load_icon(trial->image, std::min(300, board_rect->h - 24))) {
+        if (SDL_Surface* picture = load_icon_in(icon_dir, trial->image, std::min(300, board_rect->h - 24))) {
             blit_at(screen, picture, place_rect(picture->w, picture->h, Anchor::center, board_rect->center()));
         } else if (!browser_build) {
             draw_wrapped_text(screen, trial->prompt, ui_renderer->medium(), COLORS.BLACK, *prompt_rect, 8,
@@ -692,7 +693,8 @@ void ChoiceGame::_draw_gameplay()
         if (!trial->option_images.empty()) {
             draw_panel(screen, rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3);
             const std::string& name = i < trial->option_images.size() ? trial->option_images[i] : std::string();
-            if (SDL_Surface* picture = name.empty() ? nullptr : load_icon(name, std::min(rect.w, rect.h) - 16)) {
+            if (SDL_Surface* picture =
+                    name.empty() ? nullptr : load_icon_in(icon_dir, name, std::min(rect.w, rect.h) - 16)) {
                 blit_at(screen, picture, place_rect(picture->w, picture->h, Anchor::center, rect.center()));
             }
             continue;

@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,6 +42,8 @@ struct EngineParts {
     std::unique_ptr<LevelProvider> level_provider;
     std::optional<SessionLogger> session_logger;
     bool browser_build = IS_WEB_PLATFORM;
+    // Where question pictures are looked up; assets/icons/ when empty.
+    std::filesystem::path icon_dir;
 };
 
 class ChoiceGame;
@@ -168,6 +171,7 @@ private:
 
     GameClassSettings settings;
     bool browser_build;
+    std::filesystem::path icon_dir;
     WindowPtr window;
 
 public:

@@ -11,7 +11,7 @@
 
 namespace {
 
-// The module-wide picture cache, by (file name, maximum size); an empty pointer
+// The module-wide picture cache, by (file path, maximum size); an empty pointer
 // remembers a failure. Entries are never removed.
 std::map<std::pair<std::string, int>, SurfacePtr>& image_cache()
 {
@@ -19,9 +19,8 @@ std::map<std::pair<std::string, int>, SurfacePtr>& image_cache()
     return cache;
 }
 
-SurfacePtr load_with_alpha(const std::string& file_name)
+SurfacePtr load_with_alpha(const std::filesystem::path& path)
 {
-    const std::filesystem::path path = get_resource_path(std::filesystem::path("assets") / "icons" / file_name);
     // A FIFO in a picture's place would block the frame loop in open().
     if (!is_regular_file_path(path)) {
         return nullptr;
@@ -45,14 +44,25 @@ SurfacePtr scale_down_smoothly(SDL_Surface* image, int w, int h)
     return scaled;
 }
 
+std::filesystem::path default_icon_dir()
+{
+    return get_resource_path(std::filesystem::path("assets") / "icons");
+}
+
 SDL_Surface* load_icon(const std::string& file_name, int max_size)
 {
+    return load_icon_in(default_icon_dir(), file_name, max_size);
+}
+
+SDL_Surface* load_icon_in(const std::filesystem::path& dir, const std::string& file_name, int max_size)
+{
     auto& cache = image_cache();
-    const auto key = std::make_pair(file_name, max_size);
+    const std::filesystem::path path = dir / file_name;
+    const auto key = std::make_pair(path.string(), max_size);
     if (const auto found = cache.find(key); found != cache.end()) {
         return found->second.get();
     }
-    SurfacePtr image = load_with_alpha(file_name);
+    SurfacePtr image = load_with_alpha(path);
     if (image) {
         const double scale =
             std::min({static_cast<double>(max_size) / image->w, static_cast<double>(max_size) / image->h, 1.0});

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -44,13 +45,15 @@ private:
     bool started = false;
 };
 
-std::unique_ptr<Game> game_with(Trial trial, bool browser, std::vector<StudyScreen> screens = {})
+std::unique_ptr<Game> game_with(Trial trial, bool browser, std::vector<StudyScreen> screens = {},
+                                fs::path icon_dir = {})
 {
     const fs::path logs = fs::temp_directory_path() / ("jogakmal-play-" + std::to_string(getpid()));
     EngineParts parts;
     parts.level_provider = std::make_unique<OneTrial>(std::move(trial), std::move(screens));
     parts.session_logger.emplace("test", logs);
     parts.browser_build = browser;
+    parts.icon_dir = std::move(icon_dir);
     auto game = std::make_unique<Game>(std::move(parts));
     game->start_level(0);
     return game;
@@ -162,40 +165,40 @@ TEST(ContentBlocks, CssColours)
     EXPECT_EQ(_css_color(std::string_view("red")), "red");
 }
 
-// Writes a test picture into assets/icons/ next to the test program.
+// Test pictures in a scratch folder of their own.
 class Icons : public ::testing::Test {
 protected:
-    void TearDown() override
+    void SetUp() override
     {
-        for (const auto& file : written) {
-            fs::remove(file);
-        }
+        dir = fs::temp_directory_path() / ("jogakmal-icons-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
     }
-    std::string write_png(const std::string& stem, int w, int h)
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string write_png(const std::string& name, int w, int h, Color color = {10, 20, 30}, Uint8 alpha = 200) const
     {
-        const std::string name = stem + "-" + std::to_string(getpid()) + ".png";
-        const fs::path path = get_resource_path(fs::path("assets") / "icons" / name);
-        fs::create_directories(path.parent_path());
         const SurfacePtr image(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-        SDL_FillRect(image.get(), nullptr, SDL_MapRGBA(image->format, 10, 20, 30, 200));
-        EXPECT_EQ(IMG_SavePNG(image.get(), path.string().c_str()), 0);
-        written.push_back(path);
+        SDL_FillRect(image.get(), nullptr, SDL_MapRGBA(image->format, color.r, color.g, color.b, alpha));
+        EXPECT_EQ(IMG_SavePNG(image.get(), (dir / name).string().c_str()), 0);
         return name;
     }
-    std::vector<fs::path> written;
+    SDL_Surface* load(const std::string& name, int max_size) const { return load_icon_in(dir, name, max_size); }
+
+    fs::path dir;
 };
 
 TEST_F(Icons, ShrinkButNeverGrow)
 {
-    const std::string wide = write_png("wide", 1000, 4);
-    SDL_Surface* scaled = load_icon(wide, 100);
+    const std::string wide = write_png("wide.png", 1000, 4);
+    SDL_Surface* scaled = load(wide, 100);
     ASSERT_NE(scaled, nullptr);
     EXPECT_EQ(scaled->w, 100);
     EXPECT_EQ(scaled->h, 1);
-    EXPECT_EQ(load_icon(wide, 100), scaled) << "kept for the whole run";
+    EXPECT_EQ(load(wide, 100), scaled) << "kept for the whole run";
 
-    const std::string small = write_png("small", 30, 20);
-    SDL_Surface* same = load_icon(small, 100);
+    const std::string small = write_png("small.png", 30, 20);
+    SDL_Surface* same = load(small, 100);
     ASSERT_NE(same, nullptr);
     EXPECT_EQ(same->w, 30);
     EXPECT_EQ(same->h, 20);
@@ -203,20 +206,77 @@ TEST_F(Icons, ShrinkButNeverGrow)
 
 TEST_F(Icons, FailuresAreRemembered)
 {
-    const std::string name = "missing-" + std::to_string(getpid()) + ".png";
-    EXPECT_EQ(load_icon(name, 64), nullptr);
-    // Even once the file appears, this size is not tried again.
-    const fs::path path = get_resource_path(fs::path("assets") / "icons" / name);
-    fs::create_directories(path.parent_path());
-    fs::copy_file(get_resource_path(FONT_RELATIVE_PATH), path); // not a picture either way
-    written.push_back(path);
-    EXPECT_EQ(load_icon(name, 64), nullptr);
+    EXPECT_EQ(load("late.png", 64), nullptr);
+    // A real picture appears after the first miss: this size is not tried again,
+    // another size is.
+    write_png("late.png", 40, 40);
+    EXPECT_EQ(load("late.png", 64), nullptr);
+    SDL_Surface* other_size = load("late.png", 32);
+    ASSERT_NE(other_size, nullptr);
+    EXPECT_EQ(other_size->w, 32);
 
-    const std::string broken = "broken-" + std::to_string(getpid()) + ".png";
-    const fs::path broken_path = get_resource_path(fs::path("assets") / "icons" / broken);
-    std::ofstream(broken_path) << "not a png";
-    written.push_back(broken_path);
-    EXPECT_EQ(load_icon(broken, 64), nullptr);
+    std::ofstream(dir / "broken.png") << "not a png";
+    EXPECT_EQ(load("broken.png", 64), nullptr);
+}
+
+namespace {
+
+// The rectangle a picture of one colour was drawn in.
+std::optional<Rect> drawn_at(const Game& game, Color color)
+{
+    return ink_box(game.screen, color, {0, 0, game.screen->w, game.screen->h});
+}
+
+} // namespace
+
+TEST_F(Icons, EachPictureModeDrawsItsPictures)
+{
+    constexpr Color red{200, 10, 10};
+    constexpr Color green{10, 160, 10};
+    constexpr Color blue{10, 10, 200};
+    constexpr Color brown{120, 80, 10};
+    write_png("red.png", 200, 100, red, 255);
+    write_png("green.png", 100, 80, green, 255);
+    write_png("blue.png", 100, 80, blue, 255);
+    write_png("brown.png", 300, 300, brown, 255);
+
+    // One picture on the board: centred on it, at its own size (it is under 300).
+    Trial board = TRAIN;
+    board.image = "red.png";
+    auto game = game_with(board, false, {}, dir);
+    game->draw();
+    EXPECT_EQ(drawn_at(*game, red), place_rect(200, 100, Anchor::center, game->board_rect->center()));
+
+    // A row of pictures: centred as a group, 12 pixels apart, each centred in height.
+    Trial row = TRAIN;
+    row.images = {"green.png", "blue.png", "green.png"};
+    game = game_with(row, false, {}, dir);
+    game->draw();
+    const Point middle = game->board_rect->center();
+    const int left = middle.x - (3 * 100 + 2 * 12) / 2;
+    const auto greens = drawn_at(*game, green);
+    ASSERT_TRUE(greens);
+    EXPECT_EQ(*greens, (Rect{left, middle.y - 40, 324, 80})) << "first and last picture";
+    EXPECT_EQ(drawn_at(*game, blue), (Rect{left + 112, middle.y - 40, 100, 80}));
+
+    // Option pictures: shrunk to the button's shorter side less 16, centred on it.
+    Trial options = TRAIN;
+    options.option_images = {"", "brown.png", "", ""};
+    game = game_with(options, false, {}, dir);
+    game->draw();
+    const Rect button = game->option_rects.at(1);
+    const int max_side = std::min(button.w, button.h) - 16; // 110
+    // 300 x (110 / 300) falls just short of 110 in floating point and is truncated.
+    const int side = 109;
+    const Rect expected = place_rect(side, side, Anchor::center, button.center());
+    const auto browns = drawn_at(*game, brown);
+    ASSERT_TRUE(browns);
+    // The smoothing blends the outermost pixels of a shrunk picture.
+    EXPECT_TRUE(inside(*browns, expected) && browns->w >= side - 2 && browns->h >= side - 2)
+        << browns->x << "," << browns->y << " " << browns->w << "x" << browns->h;
+    SDL_Surface* shrunk = load("brown.png", max_side);
+    ASSERT_NE(shrunk, nullptr);
+    EXPECT_EQ(shrunk->w, side);
 }
 
 TEST(PictureQuestions, MissingPictureFallsBackToTheQuestionText)
