@@ -807,3 +807,23 @@ TEST_F(Play, FailureInsideTheLoopStillWritesTheStoppedRow)
         start(false); // the fixture's TearDown expects a game
     }
 }
+
+TEST_F(Play, ButtonEdgesAreExclusiveOnTheRightAndAtTheBottom)
+{
+    key(SDLK_SPACE);
+    pass();
+    const Rect first = game->option_rects.at(0);
+    ASSERT_EQ(first, (Rect{160, 536, 548, 126}));
+    // Just past the right edge (708) and the bottom edge (662): the gaps, no answer.
+    click({708, 600});
+    click({400, 662});
+    pass();
+    EXPECT_EQ(game->state, GameState::PLAYING);
+    EXPECT_EQ(game->total_trials, 0);
+    // The last pixel column of the button is the button.
+    click({707, 661});
+    pass();
+    EXPECT_EQ(game->state, GameState::FEEDBACK);
+    EXPECT_EQ(game->total_trials, 1);
+    EXPECT_EQ(game->feedback_text, correct_index() == 0 ? "맞았습니다." : "문장을 한 번 더 읽어 보세요.");
+}

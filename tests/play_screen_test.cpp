@@ -294,3 +294,77 @@ TEST(PictureQuestions, MissingPictureFallsBackToTheQuestionText)
 }
 
 } // namespace
+
+namespace {
+
+void press_key(SDL_Keycode code)
+{
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.sym = code;
+    SDL_PushEvent(&down);
+}
+
+} // namespace
+
+TEST(StudyPhases, SpaceOrEnterMovesOnAndEscLeavesFromEither)
+{
+    Trial studied = TRAIN;
+    studied.study_text = "기차는 선로 위를 달립니다.";
+    const std::vector<StudyScreen> screens{StudyScreen{"낱말 익히기", "", {"기차"}}, StudyScreen{"둘째", "", {}}};
+
+    auto game = game_with(studied, false, screens);
+    ASSERT_TRUE(game->level_study_active());
+    press_key(SDLK_SPACE);
+    game->handle_events();
+    EXPECT_EQ(game->study_index, 1) << "Space turns the study screen";
+    press_key(SDLK_RETURN);
+    game->handle_events();
+    EXPECT_FALSE(game->level_study_active()) << "Enter turns the last one";
+    EXPECT_TRUE(game->study_phase) << "the question's own study text comes next";
+    press_key(SDLK_KP_ENTER);
+    game->handle_events();
+    EXPECT_TRUE(game->study_phase) << "the keypad's Enter is another key";
+    press_key(SDLK_SPACE);
+    game->handle_events();
+    EXPECT_FALSE(game->study_phase) << "Space ends the question's study phase";
+    EXPECT_EQ(game->state, GameState::PLAYING);
+
+    // A new level starts its study screens from the first again.
+    game->start_level(1);
+    EXPECT_EQ(game->study_index, 0);
+    EXPECT_TRUE(game->level_study_active());
+
+    // Esc leaves for the menu from the level's study screens and from the question's study phase.
+    for (const bool in_question_study : {false, true}) {
+        auto fresh = game_with(studied, false, screens);
+        ASSERT_TRUE(fresh->session_active);
+        if (in_question_study) {
+            press_key(SDLK_SPACE);
+            press_key(SDLK_SPACE);
+            fresh->handle_events();
+            ASSERT_TRUE(fresh->study_phase && !fresh->level_study_active());
+        }
+        press_key(SDLK_ESCAPE);
+        fresh->handle_events();
+        EXPECT_EQ(fresh->state, GameState::MENU) << (in_question_study ? "question study" : "level study");
+        EXPECT_FALSE(fresh->session_active) << "the session ends as stopped";
+    }
+}
+
+TEST(PlayScreen, FiveLinePromptGetsTheTallBoard)
+{
+    Trial four = TRAIN;
+    four.prompt = "하나\n둘\n셋\n○차";
+    auto game = game_with(four, false);
+    EXPECT_EQ(game->board_rect, (Rect{160, 130, 1120, 380}));
+    EXPECT_EQ(game->prompt_rect, (Rect{188, 150, 1064, 340}));
+    EXPECT_EQ(game->option_rects.at(0), (Rect{160, 536, 548, 126}));
+
+    Trial five = TRAIN;
+    five.prompt = "하나\n둘\n셋\n넷\n○차";
+    game = game_with(five, false);
+    EXPECT_EQ(game->board_rect, (Rect{160, 130, 1120, 460}));
+    EXPECT_EQ(game->prompt_rect, (Rect{188, 150, 1064, 420}));
+    EXPECT_EQ(game->option_rects.at(0), (Rect{160, 616, 548, 96}));
+}
