@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -118,9 +119,20 @@ std::optional<JournalRecord> decode_journal(std::string_view text)
 // ---------------------------------------------------------------------------
 // Files
 
-FileJournalStore::FileJournalStore(std::string key, std::vector<fs::path> journal_dirs)
-    : game_key(std::move(key)), dirs(std::move(journal_dirs))
+FileJournalStore::FileJournalStore(std::string key, fs::path journal_dir, FallbackDir fallback_dir)
+    : game_key(std::move(key)), dir(std::move(journal_dir)), fallback(std::move(fallback_dir))
 {
+}
+
+std::vector<fs::path> FileJournalStore::dirs_to_search() const
+{
+    std::vector<fs::path> dirs{dir};
+    if (fallback) {
+        if (auto other = fallback()) {
+            dirs.push_back(std::move(*other));
+        }
+    }
+    return dirs;
 }
 
 FileJournalStore::~FileJournalStore()
@@ -199,14 +211,19 @@ void FileJournalStore::save(std::string_view text)
     if (own_file.empty()) {
         const std::string name = game_key + "_open_session." + std::to_string(::getpid()) + "." +
                                  std::to_string(std::random_device{}()) + std::string(JOURNAL_SUFFIX);
-        for (const fs::path& dir : dirs) {
+        const auto try_in = [&](const fs::path& where) {
             std::error_code ignored;
-            fs::create_directories(dir, ignored);
-            const int fd = replace_locked(dir / name, text);
+            fs::create_directories(where, ignored);
+            const int fd = replace_locked(where / name, text);
             if (fd >= 0) {
-                own_file = dir / name;
+                own_file = where / name;
                 own_fd = fd;
-                return;
+            }
+            return fd >= 0;
+        };
+        if (!try_in(dir) && fallback) {
+            if (const auto other = fallback()) {
+                try_in(*other);
             }
         }
         return;
@@ -230,9 +247,9 @@ void FileJournalStore::discard()
 void FileJournalStore::settle_left_behind(const std::function<bool(std::string_view text)>& settle)
 {
     const std::string prefix = game_key + "_open_session.";
-    for (const fs::path& dir : dirs) {
+    for (const fs::path& searched : dirs_to_search()) {
         std::error_code error;
-        for (fs::directory_iterator entry(dir, error), end; !error && entry != end; entry.increment(error)) {
+        for (fs::directory_iterator entry(searched, error), end; !error && entry != end; entry.increment(error)) {
             const fs::path path = entry->path();
             const std::string name = path.filename().string();
             if (!name.starts_with(prefix) || !name.ends_with(JOURNAL_SUFFIX) || path == own_file) {
@@ -278,11 +295,11 @@ void FileJournalStore::save(std::string_view text)
     }
     const std::string name =
         game_key + "_open_session." + std::to_string(std::random_device{}()) + std::string(JOURNAL_SUFFIX);
-    for (const fs::path& dir : dirs) {
+    for (const fs::path& where : dirs_to_search()) {
         std::error_code ignored;
-        fs::create_directories(dir, ignored);
-        if (write_to(dir / name)) {
-            own_file = dir / name;
+        fs::create_directories(where, ignored);
+        if (write_to(where / name)) {
+            own_file = where / name;
             return;
         }
     }
@@ -300,9 +317,9 @@ void FileJournalStore::discard()
 void FileJournalStore::settle_left_behind(const std::function<bool(std::string_view text)>& settle)
 {
     const std::string prefix = game_key + "_open_session.";
-    for (const fs::path& dir : dirs) {
+    for (const fs::path& searched : dirs_to_search()) {
         std::error_code error;
-        for (fs::directory_iterator entry(dir, error), end; !error && entry != end; entry.increment(error)) {
+        for (fs::directory_iterator entry(searched, error), end; !error && entry != end; entry.increment(error)) {
             const std::string name = entry->path().filename().string();
             if (!name.starts_with(prefix) || !name.ends_with(JOURNAL_SUFFIX) || entry->path() == own_file ||
                 !entry->is_regular_file(error)) {

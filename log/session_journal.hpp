@@ -53,11 +53,14 @@ public:
     virtual void settle_left_behind(const std::function<bool(std::string_view text)>& settle) = 0;
 };
 
-// Journals as files in the first of `dirs` that takes them. A running game
-// holds a lock on its own file, so a second game started meanwhile leaves it alone.
+// Journals as files beside the log: in `dir`, or in the fallback directory when
+// `dir` cannot take them (asked for only then: it may have to be created). A
+// running game holds a lock on its own file, so a second game started meanwhile
+// leaves it alone.
 class FileJournalStore final : public JournalStore {
 public:
-    FileJournalStore(std::string game_key, std::vector<std::filesystem::path> dirs);
+    using FallbackDir = std::function<std::optional<std::filesystem::path>()>;
+    FileJournalStore(std::string game_key, std::filesystem::path dir, FallbackDir fallback = {});
     ~FileJournalStore() override;
 
     void save(std::string_view text) override;
@@ -67,9 +70,11 @@ public:
 
 private:
     void release();
+    [[nodiscard]] std::vector<std::filesystem::path> dirs_to_search() const;
 
     std::string game_key;
-    std::vector<std::filesystem::path> dirs;
+    std::filesystem::path dir;
+    FallbackDir fallback;
     std::filesystem::path own_file;
     int own_fd = -1;
 };

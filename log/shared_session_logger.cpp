@@ -84,7 +84,7 @@ SessionLogger::SessionLogger(std::string key, fs::path directory, Clock wall_clo
         journal = make_browser_journal_store(game_key);
     }
     if (!journal) {
-        journal = std::make_unique<FileJournalStore>(game_key, log_dirs());
+        journal = std::make_unique<FileJournalStore>(game_key, log_dir, fallback_dir);
     }
 }
 
