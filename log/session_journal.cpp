@@ -369,6 +369,16 @@ EM_JS(void, jogakmal_journal_discard, (const char* key), {
 });
 // The JS functions below that hand a text to C write it into the buffer given
 // (with its terminating zero) and return the bytes it needs, so C can retry larger.
+EM_JS(void, jogakmal_journal_move, (const char* from, const char* to), {
+    try {
+        var text = localStorage.getItem(UTF8ToString(from));
+        if (text != null) {
+            localStorage.setItem(UTF8ToString(to), text);
+            localStorage.removeItem(UTF8ToString(from));
+        }
+    } catch (e) {
+    }
+});
 EM_JS(int, jogakmal_journal_tab_key, (const char* prefix, char* out, int size), {
     var tab = Module.jogakmalTabId;
     if (!tab) {
@@ -435,8 +445,25 @@ public:
     }
 
     void save(std::string_view text) override { jogakmal_journal_save(own_key.c_str(), std::string(text).c_str()); }
-    void discard() override { jogakmal_journal_discard(own_key.c_str()); }
+    void discard() override
+    {
+        // While the page goes away, the reloaded page may already have read
+        // the stored log without this row, and would write that copy back:
+        // the journal then stays for it to settle (row there: removed; row
+        // missing: written).
+        if (!closing) {
+            jogakmal_journal_discard(own_key.c_str());
+        }
+        own_key = new_tab_key(prefix);
+    }
     void leave_behind() override { own_key = new_tab_key(prefix) + "." + std::to_string(++sessions); }
+    void page_closing() override
+    {
+        const std::string closed = own_key + ".closed";
+        jogakmal_journal_move(own_key.c_str(), closed.c_str());
+        own_key = closed;
+        closing = true;
+    }
     void settle_left_behind(const std::function<bool(std::string_view text)>& settle) override
     {
         std::istringstream keys(js_string([this](char* out, int size) {
@@ -455,6 +482,7 @@ private:
     std::string prefix;
     std::string own_key;
     int sessions = 0;
+    bool closing = false;
 };
 
 } // namespace

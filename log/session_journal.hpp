@@ -48,6 +48,10 @@ public:
     // This game's session could not write its row: its journal stays for the
     // next start, and the next session gets a journal of its own.
     virtual void leave_behind() = 0;
+    // The page is going away (browser): the journal is marked as no longer
+    // owned by a live tab, so the next start takes it even while this tab's
+    // lock has not yet been let go. Nothing to do elsewhere.
+    virtual void page_closing() {}
     // Offers the text of every journal left behind; each one whose text
     // `settle` accepts (its row is in the log now) is removed.
     virtual void settle_left_behind(const std::function<bool(std::string_view text)>& settle) = 0;

@@ -124,6 +124,14 @@ void SessionLogger::note_answer()
     }
 }
 
+void SessionLogger::note_page_closing()
+{
+    if (active) {
+        note_answer();
+        journal->page_closing();
+    }
+}
+
 void SessionLogger::save_journal()
 {
     const auto language = metadata.find("language");
@@ -223,7 +231,11 @@ void SessionLogger::finish(std::string_view status)
     if (!active || !started_at) {
         return;
     }
-    const std::string row = session_row(status, clock());
+    // The journal takes the end first: a journal left behind after its row
+    // was written then describes that row exactly, and is known by it.
+    last_answer_at = clock();
+    save_journal();
+    const std::string row = session_row(status, last_answer_at);
     if (holding_rows) {
         // The log is still loading: the row waits in memory, and its journal
         // stays until the row is in the log.
@@ -283,20 +295,22 @@ std::string read_log_tail(const fs::path& file)
 
 bool SessionLogger::row_already_logged(const JournalRecord& record) const
 {
-    // A session is known by its game and its start to the second.
+    // A row is this session's when everything but its status matches what the
+    // journal holds: game, start, end (the journal's last time, which finish()
+    // sets to the row's end before writing it), language and counters.
     const std::string wanted_game = csv_field(record.game_key) + ",";
-    const std::string wanted_start = format_local_time(record.started_at);
+    const std::string wanted = format_session_row(record.game_key, "", record.started_at, record.last_answer_at,
+                                                  record.language, record.metrics);
+    const std::string wanted_rest = wanted.substr(wanted_game.size() + 1); // after "game,," (the empty status)
     for (const fs::path& dir : log_dirs()) {
         std::istringstream lines(read_log_tail(log_file_in(dir)));
         for (std::string line; std::getline(lines, line);) {
-            if (!line.starts_with(wanted_game)) {
-                continue;
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
             }
-            const std::size_t status_end = line.find(',', wanted_game.size());
-            if (status_end != std::string::npos &&
-                line.compare(status_end + 1, wanted_start.size(), wanted_start) == 0 &&
-                line.size() > status_end + 1 + wanted_start.size() &&
-                line[status_end + 1 + wanted_start.size()] == ',') {
+            const std::size_t status_end =
+                line.starts_with(wanted_game) ? line.find(',', wanted_game.size()) : std::string::npos;
+            if (status_end != std::string::npos && line.compare(status_end + 1, std::string::npos, wanted_rest) == 0) {
                 return true;
             }
         }

@@ -52,6 +52,10 @@ public:
     // After every answer, once its counters are in: the journal takes the
     // counters and the time of the answer.
     void note_answer();
+    // The page is going away with the session open: the journal takes the time
+    // of leaving and is marked as left, so that the next start writes this
+    // session's row if the one written now does not reach storage in time.
+    void note_page_closing();
     // Turns the journals of sessions that ended without their row (a crash, a
     // kill, a power cut, a closed tab) into "stopped" rows that end at their last
     // answer. A journal whose row is already in the log is only removed.

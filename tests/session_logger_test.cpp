@@ -439,14 +439,28 @@ TEST_F(SessionLog, JournalWhoseRowWasWrittenIsOnlyRemoved)
     now = at(2025, 3, 14, 9, 10, 0);
     logger.finish("stopped");
     EXPECT_TRUE(journals_in(dir).empty()) << "a finished session leaves no journal";
-    // A crash between the row and the journal's removal leaves both behind.
-    write_all(journals[0], journal);
+    // A crash between the row and the journal's removal leaves both behind:
+    // the journal as finish() left it just before the row, with the row's end.
+    auto at_finish = decode_journal(journal);
+    ASSERT_TRUE(at_finish);
+    at_finish->last_answer_at = now;
+    write_all(journals[0], encode_journal(*at_finish));
     const std::string log = read_all(csv(dir));
 
     SessionLogger next = logger_in(dir);
     EXPECT_EQ(next.recover_unfinished_sessions(), 0);
     EXPECT_EQ(read_all(csv(dir)), log) << "no row twice";
     EXPECT_TRUE(journals_in(dir).empty());
+
+    // Another session that started in the same second is not taken for it.
+    auto other = *at_finish;
+    other.metrics["wrong_actions"] = 1;
+    other.last_answer_at = at(2025, 3, 14, 9, 5, 40);
+    write_all(journals[0], encode_journal(other));
+    EXPECT_EQ(next.recover_unfinished_sessions(), 1);
+    EXPECT_EQ(read_all(csv(dir)),
+              log + "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:05:40,38,ko,0,"
+                    "1,1,0,0,0\r\n");
 }
 
 TEST_F(SessionLog, RunningGamesJournalIsLeftAlone)

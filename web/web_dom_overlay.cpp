@@ -665,7 +665,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void jogakmal_page_hidden()
             // The row goes to storage asynchronously and the page may be gone
             // before it lands; the journal (stored at once) then carries the
             // time of leaving, and the next start writes the same row.
-            loop.game->session_logger.note_answer();
+            loop.game->session_logger.note_page_closing();
             loop.game->stop_to_menu();
         } catch (...) {
         }
