@@ -124,7 +124,7 @@ FileJournalStore::FileJournalStore(std::string key, fs::path journal_dir, Fallba
 {
 }
 
-std::vector<fs::path> FileJournalStore::dirs_to_search() const
+std::vector<fs::path> folder_and_fallback(const fs::path& dir, const std::function<std::optional<fs::path>()>& fallback)
 {
     std::vector<fs::path> dirs{dir};
     if (fallback) {
@@ -133,6 +133,11 @@ std::vector<fs::path> FileJournalStore::dirs_to_search() const
         }
     }
     return dirs;
+}
+
+std::vector<fs::path> FileJournalStore::dirs_to_search() const
+{
+    return folder_and_fallback(dir, fallback);
 }
 
 FileJournalStore::~FileJournalStore()

@@ -57,6 +57,11 @@ public:
     virtual void settle_left_behind(const std::function<bool(std::string_view text)>& settle) = 0;
 };
 
+// A folder followed by its fallback folder, when there is one.
+[[nodiscard]] std::vector<std::filesystem::path>
+folder_and_fallback(const std::filesystem::path& dir,
+                    const std::function<std::optional<std::filesystem::path>()>& fallback);
+
 // Journals as files beside the log: in `dir`, or in the fallback directory when
 // `dir` cannot take them (asked for only then: it may have to be created). A
 // running game holds a lock on its own file, so a second game started meanwhile

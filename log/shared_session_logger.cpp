@@ -90,13 +90,7 @@ SessionLogger::SessionLogger(std::string key, fs::path directory, Clock wall_clo
 
 std::vector<fs::path> SessionLogger::log_dirs() const
 {
-    std::vector<fs::path> dirs{log_dir};
-    if (fallback_dir) {
-        if (auto fallback = fallback_dir()) {
-            dirs.push_back(std::move(*fallback));
-        }
-    }
-    return dirs;
+    return folder_and_fallback(log_dir, fallback_dir);
 }
 
 void SessionLogger::start(std::string_view language)
