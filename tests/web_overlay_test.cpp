@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <fstream>
 #include <unistd.h>
 
@@ -242,6 +244,45 @@ TEST_F(Overlay, ActionTableInEveryState)
         EXPECT_EQ(page.focus_calls - focus_before, c.state != c.after ? 1 : 0) << c.word;
         TearDown();
     }
+}
+
+TEST(OptionAction, OnlyTheExactWordNamesAnOption)
+{
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"option:0", 0}, {"option:3", 3}, {"option:12", 12}, {"option:", std::nullopt},
+        {"option:-1", std::nullopt}, {"option:1 ", std::nullopt}, {"option:123", std::nullopt},
+        {"Option:1", std::nullopt}, {"option1", std::nullopt}, {"option:x", std::nullopt},
+    };
+    for (const auto& [word, index] : cases) {
+        EXPECT_EQ(option_action_index(word), index) << word;
+    }
+}
+
+TEST_F(Overlay, AnOptionWordAnswersOnlyAnOpenQuestion)
+{
+    page.words = {"option:0"};
+    frame();
+    EXPECT_EQ(game->state, GameState::MENU) << "no question on the menu";
+
+    page.words = {"start"};
+    frame();
+    const int correct = game->level_manager->get_current_trial()->correct_index;
+    const int wrong = (correct + 1) % 4;
+    page.words = {"option:4"};
+    frame();
+    EXPECT_EQ(game->state, GameState::PLAYING) << "past the last option";
+
+    page.words = {"option:" + std::to_string(wrong)};
+    frame();
+    EXPECT_EQ(game->state, GameState::FEEDBACK);
+    EXPECT_EQ(payload().toastText, "문장을 한 번 더 읽어 보세요.");
+    EXPECT_EQ(game->keyboard_focus_index, wrong);
+    EXPECT_EQ(game->total_trials, 1);
+
+    page.words = {"option:" + std::to_string(correct)};
+    frame();
+    EXPECT_EQ(game->total_trials, 1) << "a second press during the feedback counts nothing";
+    EXPECT_EQ(game->keyboard_focus_index, wrong);
 }
 
 TEST_F(Overlay, StartAfterAFinishedGameBeginsWithZeroTotals)

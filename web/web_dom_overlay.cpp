@@ -394,6 +394,22 @@ void BrowserOverlayBridge::focus()
 // ---------------------------------------------------------------------------
 // Actions
 
+std::optional<int> option_action_index(std::string_view word)
+{
+    constexpr std::string_view prefix = "option:";
+    if (word.size() <= prefix.size() || word.size() > prefix.size() + 2 || !word.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    int index = 0;
+    for (const char digit : word.substr(prefix.size())) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        index = index * 10 + (digit - '0');
+    }
+    return index;
+}
+
 void _handle_action(ChoiceGame& game, const std::optional<std::string>& action, BrowserOverlayBridge& bridge)
 {
     if (!action) {
@@ -429,6 +445,14 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action, 
         game.summary_lines.clear();
         game.state = GameState::MENU;
         bridge.focus();
+    } else if (const auto option = option_action_index(word)) {
+        // The same answer as a tap on the canvas button: the choice itself
+        // drops it outside a question, in a study phase or past the last option.
+        const int answers_before = game.total_trials;
+        game._handle_choice(*option);
+        if (game.total_trials != answers_before) {
+            game.keyboard_focus_index = *option;
+        }
     }
     // Any other word, or a word in another state, is dropped.
 }

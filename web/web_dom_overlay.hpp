@@ -108,6 +108,10 @@ private:
     bool missed_offer = false;
 };
 
+// "option:N" (N from 0): the page's own option button N was pressed, in the
+// page layout for small screens where the options are page buttons.
+[[nodiscard]] std::optional<int> option_action_index(std::string_view word);
+
 // Carries out one action word of the page, when the state allows it.
 void _handle_action(ChoiceGame& game, const std::optional<std::string>& action, BrowserOverlayBridge& bridge);
 
