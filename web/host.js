@@ -42,18 +42,57 @@
     };
   }
 
-  // The largest 16:10 box that fits the window; everything over the canvas scales with it.
+  // Three layouts, chosen by the size of the window:
+  //  - board:  the largest 16:10 box that fits; the status bar and the toast lie
+  //            over the canvas, in the bands the game leaves free for them;
+  //  - framed: a tall window puts the status bar above the canvas and the toast
+  //            below it;
+  //  - stack:  on a phone the canvas would be too small to read or touch, so
+  //            the page shows the question and the options as its own buttons.
+  var HUD_ZONE = 96;     // room above the canvas in the framed layout
+  var TOAST_ZONE = 112;  // room below it
+  var BOARD_MIN_SCALE = 0.62; // below it the status bar's 24 px type outgrows its band
+  var FRAMED_MIN_SCALE = 0.5; // below it the option labels fall under 24 px
+  var layout = 'board';
+
+  function chooseLayout(width, height) {
+    var board = Math.min(width, height * CANVAS_W / CANVAS_H) / CANVAS_W;
+    var framed = Math.min(width, (height - HUD_ZONE - TOAST_ZONE) * CANVAS_W / CANVAS_H) / CANVAS_W;
+    if (framed >= FRAMED_MIN_SCALE && framed >= board - 0.001) {
+      return { name: 'framed', scale: framed };
+    }
+    if (board >= BOARD_MIN_SCALE) {
+      return { name: 'board', scale: board };
+    }
+    if (framed >= FRAMED_MIN_SCALE) {
+      return { name: 'framed', scale: framed };
+    }
+    return { name: 'stack', scale: board };
+  }
+
   function fitFrame() {
-    var width = Math.min(window.innerWidth, window.innerHeight * CANVAS_W / CANVAS_H);
-    scale = width / CANVAS_W;
+    var chosen = chooseLayout(window.innerWidth, window.innerHeight);
+    var root = document.documentElement;
+    if (chosen.name !== layout) {
+      root.classList.remove(layout);
+      layout = chosen.name;
+      stackKey = null;
+    }
+    root.classList.add(layout);
+    scale = chosen.scale;
+    var width = scale * CANVAS_W;
     frame.style.width = width + 'px';
     frame.style.height = (width * CANVAS_H / CANVAS_W) + 'px';
-    document.documentElement.style.setProperty('--scale', String(scale));
+    root.style.setProperty('--scale', String(scale));
+    root.style.setProperty('--hud-zone', HUD_ZONE + 'px');
+    root.style.setProperty('--toast-zone', TOAST_ZONE + 'px');
+    root.style.setProperty('--option-columns', window.innerWidth >= 300 ? '2' : '1');
     if (current) {
-      renderBlocks(current.contentBlocks);
+      renderBlocks(current);
     }
     publishMetrics();
   }
+  window.__jogakmalLayout = function () { return layout; };
 
   function trackPointer(event) {
     pointer.clientX = event.clientX;
@@ -103,12 +142,33 @@
     });
   }
 
-  function renderBlocks(list) {
+  // A text whose words never break inside, not even between "○" and the
+  // syllables it stands before: the covered word stays whole on one line.
+  function setWords(element, text) {
+    element.replaceChildren();
+    String(text).split(' ').forEach(function (word, index) {
+      if (index > 0) {
+        element.appendChild(document.createTextNode(' '));
+      }
+      var span = document.createElement('span');
+      span.className = 'word';
+      span.textContent = word;
+      element.appendChild(span);
+    });
+  }
+
+  function renderBlocks(state) {
+    if (layout === 'stack') {
+      renderStack(state);
+      return;
+    }
     blocks.replaceChildren();
-    (list || []).forEach(function (block) {
+    (state.contentBlocks || []).forEach(function (block) {
       var item = document.createElement('div');
       item.className = 'block';
-      item.textContent = String(block.text);
+      var words = document.createElement('span'); // one flex item, so the blanks between words stay
+      setWords(words, block.text);
+      item.appendChild(words);
       item.style.left = (block.x * scale) + 'px';
       item.style.top = (block.y * scale) + 'px';
       item.style.width = (block.w * scale) + 'px';
@@ -120,6 +180,65 @@
       item.style.color = /^#[0-9a-f]{6}$/.test(block.color) ? block.color : '#30323e';
       blocks.appendChild(item);
     });
+  }
+
+  // The stacked layout: the option labels (line height 1.15) become buttons in
+  // option order, every other text a paragraph. Rebuilt only when the texts
+  // change, so a button keeps its focus while the feedback shows.
+  var OPTION_LINE_HEIGHT = 1.15;
+  var stackKey = null;
+  function renderStack(state) {
+    var list = state.contentBlocks || [];
+    var answering = state.hudVisible && !state.toastText;
+    var key = JSON.stringify(list.map(function (block) { return [block.text, block.lineHeight]; }));
+    if (key !== stackKey) {
+      var hadFocus = blocks.contains(document.activeElement);
+      stackKey = key;
+      blocks.replaceChildren();
+      var options = document.createElement('div');
+      options.className = 'stack-options';
+      var optionCount = 0;
+      list.forEach(function (block) {
+        if (block.lineHeight === OPTION_LINE_HEIGHT) {
+          var button = document.createElement('button');
+          button.type = 'button';
+          button.className = 'option';
+          button.textContent = String(block.text);
+          button.dataset.action = 'option:' + optionCount;
+          button.addEventListener('click', function () {
+            if (button.getAttribute('aria-disabled') !== 'true') {
+              send(button.dataset.action);
+            }
+          });
+          options.appendChild(button);
+          optionCount += 1;
+        } else {
+          var text = document.createElement('p');
+          text.className = 'stack-question';
+          text.tabIndex = -1;
+          setWords(text, block.text);
+          blocks.appendChild(text);
+        }
+      });
+      if (optionCount > 0) {
+        blocks.appendChild(options);
+      }
+      if (hadFocus || (list.length > 0 && document.activeElement === document.body)) {
+        focusStack();
+      }
+    }
+    blocks.querySelectorAll('button.option').forEach(function (button) {
+      button.setAttribute('aria-disabled', answering ? 'false' : 'true');
+    });
+  }
+
+  // A new question starts from its sentence, so a screen reader reads it first.
+  function focusStack() {
+    var first = blocks.querySelector('.stack-question') || blocks.querySelector('button.option');
+    if (first) {
+      first.focus({ preventScroll: true });
+      window.scrollTo(0, 0);
+    }
   }
 
   function renderToast(text) {
@@ -173,7 +292,7 @@
     setLines(document.getElementById('hud-left'), state.leftLines);
     document.getElementById('hud-center').textContent = state.centerLine;
     setLines(document.getElementById('hud-right'), state.rightLines);
-    renderBlocks(state.contentBlocks);
+    renderBlocks(state);
     renderToast(state.toastText);
     canvas.style.pointerEvents = state.blockPointer ? 'none' : 'auto';
     renderDialog(state);
@@ -239,7 +358,11 @@
       render(JSON.parse(text));
     },
     focusCanvas: function () {
-      canvas.focus({ preventScroll: true });
+      if (layout === 'stack') {
+        focusStack();
+      } else {
+        canvas.focus({ preventScroll: true });
+      }
     }
   };
 
