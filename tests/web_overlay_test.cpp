@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
-#include <utility>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -217,6 +217,9 @@ TEST_F(Overlay, ActionTableInEveryState)
         {"menu", GameState::LEVEL_COMPLETE, GameState::MENU, 1},
         {"menu", GameState::LICENSE, GameState::MENU, 0},
         {"menu", GameState::GAME_COMPLETE, GameState::MENU, 0},
+        {"guide", GameState::MENU, GameState::LICENSE, 0},
+        {"guide", GameState::PLAYING, GameState::PLAYING, 0},
+        {"guide", GameState::LEVEL_COMPLETE, GameState::LEVEL_COMPLETE, 0},
         {"restart", GameState::MENU, GameState::MENU, 0},
         {"restart", GameState::LEVEL_COMPLETE, GameState::LEVEL_COMPLETE, 0},
         {"", GameState::MENU, GameState::MENU, 0},
@@ -249,9 +252,16 @@ TEST_F(Overlay, ActionTableInEveryState)
 TEST(OptionAction, OnlyTheExactWordNamesAnOption)
 {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"option:0", 0}, {"option:3", 3}, {"option:12", 12}, {"option:", std::nullopt},
-        {"option:-1", std::nullopt}, {"option:1 ", std::nullopt}, {"option:123", std::nullopt},
-        {"Option:1", std::nullopt}, {"option1", std::nullopt}, {"option:x", std::nullopt},
+        {"option:0", 0},
+        {"option:3", 3},
+        {"option:12", 12},
+        {"option:", std::nullopt},
+        {"option:-1", std::nullopt},
+        {"option:1 ", std::nullopt},
+        {"option:123", std::nullopt},
+        {"Option:1", std::nullopt},
+        {"option1", std::nullopt},
+        {"option:x", std::nullopt},
     };
     for (const auto& [word, index] : cases) {
         EXPECT_EQ(option_action_index(word), index) << word;

@@ -2,7 +2,8 @@
 # Sets everything up and runs every test: formatting, the release build's suite,
 # the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, the
 # fuzzers over their corpora, a valgrind memcheck, and the browser build played
-# in headless Chromium.
+# in headless Chromium (its game, and the page as an installable, offline app
+# on screens from a phone to a large monitor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh --test
@@ -31,5 +32,6 @@ tools/build-web.sh
 echo "== browser tests (headless Chromium)"
 (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
 node tests/browser/e2e.mjs build-web/web build-web/screenshots
+node tests/browser/app.mjs build-web/web build-web/screenshots/app
 
 echo "All tests passed."

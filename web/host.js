@@ -300,6 +300,7 @@
 
   // ---- buttons ---------------------------------------------------------------
   document.getElementById('start').addEventListener('click', function () { send('start'); });
+  document.getElementById('guide').addEventListener('click', function () { send('guide'); });
   primary.addEventListener('click', function () { send(primary.dataset.action); });
   secondary.addEventListener('click', function () { send(secondary.dataset.action); });
 
@@ -417,6 +418,16 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); }
   };
+
+  // Kept for playing offline; a page without service workers (a file:// page,
+  // an old browser) simply plays online.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (error) {
+        console.warn('jogakmal: no offline copy: ' + error);
+      });
+    });
+  }
 
   fitFrame();
 })();

@@ -445,6 +445,11 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action, 
         game.summary_lines.clear();
         game.state = GameState::MENU;
         bridge.focus();
+    } else if (word == "guide" && game.state == GameState::MENU) {
+        // The menu's guide button: the same screen as the I key on the menu.
+        game.license_scroll_offset = 0;
+        game.state = GameState::LICENSE;
+        bridge.focus();
     } else if (const auto option = option_action_index(word)) {
         // The same answer as a tap on the canvas button: the choice itself
         // drops it outside a question, in a study phase or past the last option.

@@ -4,26 +4,13 @@
 // payload texts the page receives, the host page's action words, a page whose
 // global misbehaves, and a session row that survives a reload.
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
+import { launchProfile, makeChecks, payloadsOf, readLogOf, waitForStateOf } from './harness.mjs';
 
 const webDir = path.resolve(process.argv[2] || 'build-web/web');
 const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
-const LOG = '/session_logs/orvanta_61_word_completion_sessions.csv';
-
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail = '') {
-  if (ok) {
-    passed += 1;
-    console.log(`ok   ${name}`);
-  } else {
-    failed += 1;
-    console.log(`FAIL ${name}${detail ? `: ${detail}` : ''}`);
-  }
-}
+const { check, finish } = makeChecks();
 
 const MENU_JSON = '{"menuVisible": true, "hudVisible": false, "modalVisible": false, "blockPointer": true, ' +
   '"leftLines": [], "rightLines": [], "centerLine": "", "contentBlocks": [], "toastText": "", "modalKicker": "", ' +
@@ -32,59 +19,16 @@ const MENU_JSON = '{"menuVisible": true, "hudVisible": false, "modalVisible": fa
 
 const server = await serve(webDir);
 const url = `http://127.0.0.1:${server.address().port}/`;
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'jogakmal-chromium-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  viewport: { width: 1280, height: 800 },
-  acceptDownloads: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-});
+const { context, close } = await launchProfile({ acceptDownloads: true });
 let page = context.pages()[0] || (await context.newPage());
 const pageErrors = [];
 page.on('pageerror', (error) => pageErrors.push(String(error)));
 
-// What the page received so far; empty while a reload is on its way.
-async function payloads() {
-  try {
-    return await page.evaluate(() => (window.__jogakmalPayloads || []).slice());
-  } catch (error) {
-    if (/context was destroyed|navigat/i.test(String(error))) {
-      return [];
-    }
-    throw error;
-  }
-}
+const payloads = () => payloadsOf(page);
 const lastState = async () => JSON.parse((await payloads()).at(-1));
-async function waitForState(predicate, what, timeout = 15000) {
-  const start = Date.now();
-  for (;;) {
-    const list = await payloads();
-    if (list.length > 0) {
-      const state = JSON.parse(list.at(-1));
-      if (predicate(state)) {
-        return state;
-      }
-    }
-    if (Date.now() - start > timeout) {
-      throw new Error(`timed out waiting for ${what}`);
-    }
-    await page.waitForTimeout(30);
-  }
-}
-// The log as the game holds it, once it has loaded from the browser's storage
-// (the menu shows before that).
-async function readLog() {
-  await page.waitForFunction(() => window.Module && Module.jogakmalLogLoaded, null, { timeout: 20000 });
-  return page.evaluate((file) => {
-    try {
-      return Module.FS.readFile(file, { encoding: 'utf8' });
-    } catch {
-      return '';
-    }
-  }, LOG);
-}
+const waitForState = (predicate, what, timeout) => waitForStateOf(page, predicate, what, timeout);
+// The log as the game holds it, once it has loaded (the menu shows before that).
+const readLog = () => readLogOf(page);
 async function shot(name) {
   if (shotDir) {
     fs.mkdirSync(shotDir, { recursive: true });
@@ -390,10 +334,8 @@ try {
 } catch (error) {
   check('the browser run', false, String(error && error.stack || error));
 } finally {
-  await context.close();
+  await close();
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
 }
 
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finish();

@@ -1,0 +1,16 @@
+# Writes the service worker of the browser build: its version is a hash of every
+# file it keeps, so any change to the build gives a new cache.
+#   cmake -DWEB_OUT=<dir> -DTEMPLATE=<sw.js> -P stamp_service_worker.cmake
+set(files index.html host.js host.css game.js game.wasm manifest.webmanifest
+    icons/jogakmal-192.png icons/jogakmal-512.png icons/jogakmal.svg)
+set(hashes "")
+set(list "'./'")
+foreach(file IN LISTS files)
+  file(SHA256 ${WEB_OUT}/${file} hash)
+  string(APPEND hashes "${file}:${hash}\n")
+  string(APPEND list ", '${file}'")
+endforeach()
+string(SHA256 all "${hashes}")
+string(SUBSTRING "${all}" 0 16 JOGAKMAL_WEB_VERSION)
+set(JOGAKMAL_WEB_FILES "${list}")
+configure_file(${TEMPLATE} ${WEB_OUT}/sw.js @ONLY)

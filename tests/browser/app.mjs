@@ -1,0 +1,304 @@
+// The browser game as an app, in Debian's headless Chromium:
+//   node app.mjs WEB_DIR [SCREENSHOT_DIR]
+// installable (no installability errors), playable offline after one visit,
+// updated by a new build; laid out without overlap from a phone held upright to
+// a large monitor; and free of axe-core violations in every state.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import AxeBuilder from '@axe-core/playwright';
+import { serve } from './serve.mjs';
+import { launchBrowser, launchProfile, makeChecks, readLogOf, waitForStateOf } from './harness.mjs';
+
+const webDir = path.resolve(process.argv[2] || 'build-web/web');
+const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
+const { check, finish } = makeChecks();
+
+const SIZES = [[360, 640], [768, 1024], [1280, 800], [2560, 1440]];
+const CANVAS_W = 1440;
+const OPTION_LINE_HEIGHT = 1.15;
+const stoppedRow = /^orvanta_61_word_completion,stopped,[-0-9T:]+,[-0-9T:]+,\d+,ko,0,(1,0|0,1),0,0,[01]\r\n$/;
+
+async function shot(page, name) {
+  if (shotDir) {
+    fs.mkdirSync(shotDir, { recursive: true });
+    await page.screenshot({ path: path.join(shotDir, `${name}.png`) });
+  }
+}
+
+function stopServer(server) {
+  server.closeAllConnections();
+  return new Promise((resolve) => server.close(resolve));
+}
+
+// ---- the page's geometry ------------------------------------------------------
+
+// What must stay uncovered, in page pixels: the question board and the option
+// buttons, on the canvas or (on a phone) as the page's own elements.
+async function guardedRects(page, state) {
+  const layout = await page.evaluate(() => window.__jogakmalLayout());
+  if (layout === 'stack') {
+    const boxes = await page.locator('.stack-question, button.option').evaluateAll((nodes) =>
+      nodes.map((node) => node.getBoundingClientRect().toJSON()));
+    return { layout, board: boxes.slice(0, 1), options: boxes.slice(1) };
+  }
+  const canvas = await page.locator('#canvas').boundingBox();
+  const scale = canvas.width / CANVAS_W;
+  const toPage = (r) => ({ x: canvas.x + r.x * scale, y: canvas.y + r.y * scale, width: r.w * scale,
+    height: r.h * scale });
+  const question = state.contentBlocks.find((b) => b.lineHeight !== OPTION_LINE_HEIGHT);
+  // The question's text rectangle lies 28 px in from the board's sides and 20 from its top and bottom.
+  const board = toPage({ x: question.x - 28, y: question.y - 20, w: question.w + 56, h: question.h + 40 });
+  const options = state.contentBlocks.filter((b) => b.lineHeight === OPTION_LINE_HEIGHT).map(toPage);
+  return { layout, board: [board], options };
+}
+
+const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+const inside = (r, w, h) => r.x >= 0 && r.y >= 0 && r.x + r.width <= w + 0.5 && r.y + r.height <= h + 0.5;
+
+// Every visible element that holds text of its own, with its font size.
+function textSizes(page) {
+  return page.evaluate(() => {
+    const found = [];
+    for (const element of document.querySelectorAll('body *')) {
+      const own = [...element.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim());
+      if (own && element.checkVisibility()) {
+        found.push({ what: `${element.tagName.toLowerCase()}#${element.id}.${element.className}`,
+          text: element.textContent.trim().slice(0, 20), size: parseFloat(getComputedStyle(element).fontSize) });
+      }
+    }
+    return found;
+  });
+}
+
+function visibleButtons(page) {
+  return page.locator('button').evaluateAll((nodes) => nodes.filter((n) => n.checkVisibility())
+    .map((n) => ({ text: n.textContent.trim(), ...n.getBoundingClientRect().toJSON() })));
+}
+
+// The page's elements over the board: the status bar and the toast.
+async function checkNothingCovers(page, state, name, width, height) {
+  const guarded = await guardedRects(page, state);
+  const covers = await page.locator('#hud, #toast').evaluateAll((nodes) => nodes
+    .filter((n) => n.checkVisibility()).map((n) => ({ id: n.id, ...n.getBoundingClientRect().toJSON() })));
+  const hits = [];
+  for (const cover of covers) {
+    for (const rect of guarded.board.concat(guarded.options)) {
+      if (overlaps(cover, rect)) {
+        hits.push(`${cover.id} ${JSON.stringify(cover)} over ${JSON.stringify(rect)}`);
+      }
+    }
+  }
+  check(`${name}: nothing of the page covers the board or the options (${guarded.layout})`,
+    hits.length === 0 && guarded.options.length === 4 && covers.length >= 1, hits.join('; '));
+  const outside = covers.filter((c) => !inside(c, width, height));
+  check(`${name}: the status bar and the toast lie inside the screen`, outside.length === 0, JSON.stringify(outside));
+  const small = guarded.options.filter((r) => r.width < 44 || r.height < 44);
+  check(`${name}: every option is at least 44 px both ways`, small.length === 0, JSON.stringify(small));
+  const tiny = (await textSizes(page)).filter((t) => t.size < 24);
+  check(`${name}: no text under 24 px`, tiny.length === 0, JSON.stringify(tiny));
+}
+
+async function answerOne(page) {
+  if (await page.evaluate(() => window.__jogakmalLayout()) === 'stack') {
+    await page.locator('button.option').nth(1).click();
+  } else {
+    const box = await page.locator('.block').nth(2).boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  }
+}
+
+// ---- accessibility ----------------------------------------------------------------
+
+async function checkAxe(page, name) {
+  const result = await new AxeBuilder({ page }).analyze();
+  const found = result.violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+  check(`axe-core finds nothing in ${name}`, found.length === 0, found.join('; '));
+}
+
+// A dialog state the host page is given directly (the end of the game is 120
+// answers away): the page's markup is what axe-core checks.
+function dialogPayload(kicker, title, body, lines, primary, primaryLabel, secondary, secondaryLabel) {
+  return JSON.stringify({ menuVisible: false, hudVisible: false, modalVisible: true, blockPointer: true,
+    leftLines: [], rightLines: [], centerLine: '', contentBlocks: [], toastText: '', modalKicker: kicker,
+    modalTitle: title, modalBody: body, modalLines: lines, primaryAction: primary, primaryLabel,
+    secondaryAction: secondary, secondaryLabel });
+}
+
+// ---- the runs -------------------------------------------------------------------------
+
+const server = await serve(webDir);
+const port = server.address().port;
+const url = `http://127.0.0.1:${port}/`;
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'jogakmal-app-'));
+const browser = await launchBrowser();
+let secondServer = null;
+
+try {
+  // Installable, offline after one visit, and updated by a new build.
+  {
+    const { context, close } = await launchProfile();
+    try {
+      const page = context.pages()[0] || (await context.newPage());
+      await page.goto(url);
+      await waitForStateOf(page, (s) => s.menuVisible, 'the menu', 20000);
+      await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null,
+        { timeout: 30000 });
+      const cdp = await context.newCDPSession(page);
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      check('the page reports no installability errors', installabilityErrors.length === 0,
+        JSON.stringify(installabilityErrors));
+      const manifest = await cdp.send('Page.getAppManifest');
+      const parsed = JSON.parse(manifest.data || '{}');
+      check('the manifest reads without errors and names the game', manifest.errors.length === 0 &&
+        parsed.name === '조각말' && parsed.display === 'standalone', JSON.stringify(manifest.errors));
+
+      await stopServer(server);
+      const reachable = await page.evaluate(() => fetch(`probe-${Date.now()}`, { cache: 'no-store' })
+        .then(() => true, () => false));
+      check('the server is gone', !reachable);
+      await page.reload();
+      await waitForStateOf(page, (s) => s.menuVisible, 'the menu with no network', 20000);
+      await page.locator('#start').click();
+      await waitForStateOf(page, (s) => s.hudVisible && s.toastText === '', 'a question with no network');
+      await answerOne(page);
+      await waitForStateOf(page, (s) => s.toastText !== '', 'the feedback with no network');
+      await waitForStateOf(page, (s) => s.hudVisible && s.toastText === '', 'the next question');
+      await page.keyboard.press('Escape');
+      await waitForStateOf(page, (s) => s.menuVisible, 'the menu after Esc');
+      const log = await readLogOf(page);
+      const rows = log.split('\r\n').slice(1).join('\r\n');
+      check('with no network, a reload plays a question and records its row', stoppedRow.test(rows),
+        JSON.stringify(log));
+
+      // A new build on the same address: its worker takes over and drops the old cache.
+      const next = path.join(scratch, 'next');
+      fs.cpSync(webDir, next, { recursive: true });
+      fs.appendFileSync(path.join(next, 'host.js'), "\nwindow.__jogakmalBuildMark = 'next';\n");
+      const worker = path.join(next, 'sw.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const VERSION = '[^']*'/,
+        "const VERSION = 'next-build'"));
+      secondServer = await serve(next, port);
+      await page.reload();
+      await waitForStateOf(page, (s) => s.menuVisible, 'the menu while the new build installs', 20000);
+      const cachesNow = () => page.evaluate(() => caches.keys().then((names) => names.join()));
+      for (const start = Date.now(); await cachesNow() !== 'jogakmal-next-build';) {
+        if (Date.now() - start > 30000) {
+          throw new Error(`the new build did not take over: ${await cachesNow()}`);
+        }
+        await page.waitForTimeout(200);
+      }
+      await page.reload();
+      await waitForStateOf(page, (s) => s.menuVisible, 'the menu of the new build', 20000);
+      check('a new build replaces the old one and its cache', await page.evaluate(() =>
+        window.__jogakmalBuildMark === 'next'));
+      check('the log outlives the update', (await readLogOf(page)) === log);
+    } catch (error) {
+      check('the offline and update run', false, String(error && error.stack || error));
+    } finally {
+      await close();
+    }
+  }
+
+  // Each screen size: menu, question, feedback; the phone also a dialog.
+  const layoutServer = await serve(webDir);
+  const online = `http://127.0.0.1:${layoutServer.address().port}/`;
+  for (const [width, height] of SIZES) {
+    const small = width < 1000;
+    const context = await browser.newContext({ viewport: { width, height }, hasTouch: small, isMobile: small });
+    const page = await context.newPage();
+    const name = `${width}x${height}`;
+    try {
+      await page.goto(online);
+      await waitForStateOf(page, (s) => s.menuVisible, `the menu at ${name}`, 20000);
+      await shot(page, `menu-${name}`);
+      const menuButtons = await visibleButtons(page);
+      check(`${name}: the menu's buttons are inside the screen and at least 44 px`, menuButtons.length === 3 &&
+        menuButtons.every((b) => inside(b, width, height) && b.width >= 44 && b.height >= 44),
+      JSON.stringify(menuButtons));
+      if (width === 1280 || width === 360) {
+        await checkAxe(page, `the menu at ${name}`);
+      }
+
+      await page.locator('#start').click();
+      const question = await waitForStateOf(page, (s) => s.hudVisible && s.toastText === '', 'a question');
+      await page.waitForFunction(() => document.querySelector('#hud-center').textContent !== '');
+      await shot(page, `question-${name}`);
+      await checkNothingCovers(page, question, `${name} question`, width, height);
+      if (width === 1280 || width === 360) {
+        await checkAxe(page, `a question at ${name}`);
+      }
+
+      await answerOne(page);
+      const feedback = await waitForStateOf(page, (s) => s.toastText !== '', 'the feedback');
+      await page.waitForFunction(() => document.querySelector('#toast').textContent !== '');
+      await shot(page, `feedback-${name}`);
+      await checkNothingCovers(page, feedback, `${name} feedback`, width, height);
+      if (width === 1280 || width === 360) {
+        await checkAxe(page, `the feedback at ${name}`);
+      }
+
+      if (width === 1280 || width === 360) {
+        for (let n = 2; n <= 6; n += 1) {
+          await waitForStateOf(page, (s) => s.hudVisible && s.toastText === '' && s.leftLines[1] === `문항 ${n} / 6`,
+            `question ${n}`);
+          await answerOne(page);
+        }
+        await waitForStateOf(page, (s) => s.modalVisible, 'the level-complete dialog');
+        await page.locator('#dialog').waitFor({ state: 'visible' });
+        await shot(page, `level-complete-${name}`);
+        const dialog = await page.locator('#dialog').boundingBox();
+        const buttons = await visibleButtons(page);
+        const tiny = (await textSizes(page)).filter((t) => t.size < 24);
+        check(`${name}: the dialog fits the screen, its buttons at least 44 px, its text at least 24 px`,
+          inside(dialog, width, height) && buttons.length === 2 &&
+          buttons.every((b) => inside(b, width, height) && b.height >= 44) && tiny.length === 0,
+          JSON.stringify({ dialog, buttons, tiny }));
+        await checkAxe(page, `the level-complete dialog at ${name}`);
+
+        await page.locator('#dialog-secondary').click();
+        await waitForStateOf(page, (s) => s.menuVisible, 'the menu from the dialog');
+        await page.locator('#guide').click();
+        await waitForStateOf(page, (s) => s.modalKicker === 'GUIDE', 'the guide');
+        await page.locator('#dialog').waitFor({ state: 'visible' });
+        await checkAxe(page, `the guide at ${name}`);
+        await page.keyboard.press('Escape');
+        await waitForStateOf(page, (s) => s.menuVisible, 'the menu after the guide');
+
+        const injected = [
+          ['the last level\'s dialog', dialogPayload('ROUND CLEAR', '마지막 단계를 마쳤습니다',
+            '버튼이나 스페이스바로 마무리 화면으로 넘어갑니다.', ['이번 단계 점수 6 / 6'], 'next', '마무리 보기', 'menu',
+            '메인으로')],
+          ['the game-complete dialog', dialogPayload('COMPLETE', '모든 단계를 마쳤습니다',
+            '메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.', ['전체 점수 120 / 120'], 'menu', '메인으로', '', '')],
+        ];
+        for (const [what, payload] of injected) {
+          await page.evaluate((text) => window.__vexoGameUi.setState(text), payload);
+          await page.locator('#dialog').waitFor({ state: 'visible' });
+          await shot(page, `${what.replace(/\W+/g, '-')}-${name}`);
+          await checkAxe(page, `${what} at ${name}`);
+        }
+        await page.evaluate(() => window.__jogakmalShowFailure('a test of the message'));
+        await page.locator('#failure').waitFor({ state: 'visible' });
+        await shot(page, `failure-${name}`);
+        await checkAxe(page, `the error message at ${name}`);
+      }
+    } catch (error) {
+      check(`the run at ${name}`, false, String(error && error.stack || error));
+    } finally {
+      await context.close();
+    }
+  }
+  await stopServer(layoutServer);
+} catch (error) {
+  check('the app run', false, String(error && error.stack || error));
+} finally {
+  await browser.close();
+  server.close();
+  if (secondServer) {
+    await stopServer(secondServer);
+  }
+  fs.rmSync(scratch, { recursive: true, force: true });
+}
+
+finish();

@@ -1,0 +1,93 @@
+// What the Chromium runs share: the checks' tally, the browser, and waiting
+// for the game's state payloads.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const LOG = '/session_logs/orvanta_61_word_completion_sessions.csv';
+
+// Debian's Chromium; the flags keep it from reaching for a network it does not have.
+export const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+export function makeChecks() {
+  const tally = { passed: 0, failed: 0 };
+  const check = (name, ok, detail = '') => {
+    if (ok) {
+      tally.passed += 1;
+      console.log(`ok   ${name}`);
+    } else {
+      tally.failed += 1;
+      console.log(`FAIL ${name}${detail ? `: ${detail}` : ''}`);
+    }
+  };
+  const finish = () => {
+    console.log(`${tally.passed} passed, ${tally.failed} failed`);
+    process.exit(tally.failed === 0 ? 0 : 1);
+  };
+  return { check, finish };
+}
+
+// A browser with a profile of its own, in a temporary directory.
+export async function launchProfile(options = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'jogakmal-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    viewport: { width: 1280, height: 800 },
+    args: CHROMIUM_ARGS,
+    ...options,
+  });
+  const close = async () => {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { context, close };
+}
+
+// What the page received so far; empty while a reload is on its way.
+export async function payloadsOf(page) {
+  try {
+    return await page.evaluate(() => (window.__jogakmalPayloads || []).slice());
+  } catch (error) {
+    if (/context was destroyed|navigat/i.test(String(error))) {
+      return [];
+    }
+    throw error;
+  }
+}
+
+export async function waitForStateOf(page, predicate, what, timeout = 15000) {
+  const start = Date.now();
+  for (;;) {
+    const list = await payloadsOf(page);
+    if (list.length > 0) {
+      const state = JSON.parse(list.at(-1));
+      if (predicate(state)) {
+        return state;
+      }
+    }
+    if (Date.now() - start > timeout) {
+      throw new Error(`timed out waiting for ${what}`);
+    }
+    await page.waitForTimeout(30);
+  }
+}
+
+// The log as the game holds it, once it has loaded from the browser's storage.
+export async function readLogOf(page) {
+  await page.waitForFunction(() => window.Module && Module.jogakmalLogLoaded, null, { timeout: 20000 });
+  return page.evaluate((file) => {
+    try {
+      return Module.FS.readFile(file, { encoding: 'utf8' });
+    } catch {
+      return '';
+    }
+  }, LOG);
+}
+
+// A browser without a profile, for pages in contexts of their own.
+export function launchBrowser() {
+  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+}
