@@ -1,5 +1,6 @@
 #include "app/platform_utils.hpp"
 
+#include "app/build_flags.hpp"
 #include "app/constants.hpp"
 #include "app/fallback_face.hpp"
 
@@ -135,6 +136,9 @@ std::string get_font_name()
 
 fs::path resource_base_dir()
 {
+    if constexpr (SYSTEM_DATA_DIR != nullptr) {
+        return fs::path(SYSTEM_DATA_DIR);
+    }
     // SDL gives the executable's directory, or the bundle's resource directory
     // for a packed macOS application.
     const std::unique_ptr<char, decltype(&SDL_free)> base(SDL_GetBasePath(), &SDL_free);

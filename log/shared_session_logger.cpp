@@ -1,5 +1,6 @@
 #include "log/shared_session_logger.hpp"
 
+#include "app/build_flags.hpp"
 #include "app/platform_utils.hpp"
 
 #include <array>
@@ -67,11 +68,30 @@ std::string csv_field(std::string_view text)
     return quoted;
 }
 
+namespace {
+
+std::optional<fs::path> per_user_log_dir()
+{
+    const auto user_dir = per_user_data_dir();
+    return user_dir ? std::optional<fs::path>(*user_dir / "session_logs") : std::nullopt;
+}
+
+// Beside the program; in a system-wide installation, which players cannot
+// write to, in each player's own data directory.
+fs::path default_log_dir()
+{
+    if constexpr (SYSTEM_DATA_DIR != nullptr) {
+        if (const auto user_dir = per_user_log_dir()) {
+            return *user_dir;
+        }
+    }
+    return resource_base_dir() / "session_logs";
+}
+
+} // namespace
+
 SessionLogger::SessionLogger(std::string game_key)
-    : SessionLogger(std::move(game_key), resource_base_dir() / "session_logs", local_clock_now, [] {
-          const auto user_dir = per_user_data_dir();
-          return user_dir ? std::optional<fs::path>(*user_dir / "session_logs") : std::nullopt;
-      })
+    : SessionLogger(std::move(game_key), default_log_dir(), local_clock_now, per_user_log_dir)
 {
 }
 

@@ -15,23 +15,7 @@ trap 'rm -rf "$scratch"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null'
 export HOME="$scratch/home"
 unset XDG_DATA_HOME
 mkdir -p "$HOME"
-failures=0
-timeout_s=60
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# wait_until SECONDS COMMAND...: polls the command until it succeeds.
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/script_helpers.sh"
 
 # A copy of the program with its own session_logs/ beside it.
 new_game_dir() {
@@ -45,7 +29,6 @@ new_game_dir() {
 csv_of() { echo "$1/session_logs/orvanta_61_word_completion_sessions.csv"; }
 journal_exists() { compgen -G "$1/session_logs/*.journal" >/dev/null; }
 journal_has_answer() { grep -qsE '^metric\.(correct|wrong)_actions=1$' "$1"/session_logs/*.journal; }
-not_running() { ! kill -0 "$1" 2>/dev/null; }
 rows_of() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
 
 printf '%s\n' \
@@ -86,14 +69,10 @@ if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
     [ "$failures" -eq 0 ] && echo "program checks passed"
     exit "$failures"
 fi
-exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null)
-xvfb_pid=$!
-read -r -t 30 display <&3 || display=""
-if [ -z "$display" ]; then
+if ! start_xvfb; then
     fail "Xvfb did not start"
     exit "$failures"
 fi
-export DISPLAY=":$display"
 
 # Starts a game copy on X; sets pid and window (empty when no window came).
 start_x_game() {
@@ -104,12 +83,7 @@ start_x_game() {
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_VIDEODRIVER=x11 \
         env --default-signal=INT,QUIT "$1/jogakmal" >"$1/out" 2>"$1/err" &
     pid=$!
-    window=""
-    local deadline=$((SECONDS + timeout_s))
-    while [ -z "$window" ] && [ "$SECONDS" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
-        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
-        [ -z "$window" ] && sleep 0.1
-    done
+    window=$(find_window "$pid")
     [ -n "$window" ] || fail "$2: the program opened no X window"
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: formatting, the release build's suite,
 # the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, the
-# fuzzers over their corpora, a valgrind memcheck, and the browser build played
+# fuzzers over their corpora, a valgrind memcheck, the Debian package built,
+# checked, installed, played and removed, and the browser build played
 # in headless Chromium (its game, and the page as an installable, offline app
 # on screens from a phone to a large monitor).
 set -euo pipefail
@@ -25,6 +26,9 @@ tools/fuzz.sh --brief
 
 echo "== valgrind memcheck"
 tools/memcheck.sh
+
+echo "== Debian package (build, lintian, install, play, remove)"
+tests/debian_package_test.sh
 
 echo "== browser build"
 tools/build-web.sh

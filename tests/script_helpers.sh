@@ -1,0 +1,42 @@
+# Shared by the shell tests that drive the real program: failures are counted,
+# waits are for what can be seen, and a private X server runs for the test.
+failures=0
+timeout_s=60
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# wait_until SECONDS COMMAND...: polls the command until it succeeds.
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.1
+    done
+}
+
+not_running() { ! kill -0 "$1" 2>/dev/null; }
+
+# Starts Xvfb on a free display and exports DISPLAY; sets xvfb_pid.
+start_xvfb() {
+    exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null)
+    xvfb_pid=$!
+    local display=""
+    read -r -t 30 display <&3 || display=""
+    [ -n "$display" ] || return 1
+    export DISPLAY=":$display"
+}
+
+# find_window PID: prints the program's visible window once it has one.
+find_window() {
+    local window=""
+    local deadline=$((SECONDS + timeout_s))
+    while [ -z "$window" ] && [ "$SECONDS" -lt "$deadline" ] && kill -0 "$1" 2>/dev/null; do
+        window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1)
+        [ -z "$window" ] && sleep 0.1
+    done
+    echo "$window"
+}
