@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reads the session log back for the records screen: every row of the log and
+// of its per-user fallback file, merged by start time. Only reads; rows it
+// cannot make sense of are skipped and counted.
+
+using LocalSeconds = std::chrono::local_seconds;
+
+struct SessionRecord {
+    std::string status; // "completed" or "stopped"
+    LocalSeconds started_at{};
+    LocalSeconds ended_at{};
+    long long duration_seconds = 0;
+    long long levels_cleared = 0;
+    long long correct = 0;
+    long long wrong = 0;
+};
+
+struct LogReading {
+    std::vector<SessionRecord> sessions; // oldest first
+    int malformed_rows = 0;
+};
+
+// RFC 4180 records: quoted fields with "" inside, CR LF or LF, the last line
+// with or without its line end.
+[[nodiscard]] std::vector<std::vector<std::string>> parse_csv(std::string_view text);
+// "2025-03-14T09:05:02"; false for anything else, an impossible date included.
+[[nodiscard]] bool parse_local_time(std::string_view text, LocalSeconds& out);
+
+// One log's text. The header names the columns (in any order, with others
+// beside them); a file without one is read in the order the game writes.
+[[nodiscard]] LogReading read_log_text(std::string_view text);
+// The files that exist among `files` (regular files only), merged by start time.
+[[nodiscard]] LogReading read_log_files(const std::vector<std::filesystem::path>& files);
+
+struct AccuracyPoint {
+    LocalSeconds started_at{};
+    int percent = 0;
+};
+
+struct WeekMinutes {
+    std::chrono::local_days monday{};
+    long long minutes = 0;
+};
+
+inline constexpr std::size_t ACCURACY_SESSIONS = 30;
+inline constexpr std::size_t PRACTICE_WEEKS = 8;
+
+struct RecordsSummary {
+    int sessions = 0;
+    int completed_games = 0;
+    long long highest_level = 0;
+    int malformed_rows = 0;
+    std::vector<SessionRecord> recent;               // newest first
+    std::vector<AccuracyPoint> accuracy;             // the last sessions with answers, oldest first
+    std::array<WeekMinutes, PRACTICE_WEEKS> weeks{}; // oldest first; the last is the week of `now`
+};
+
+// Correct answers as a whole percentage of all answers; -1 without answers.
+[[nodiscard]] int accuracy_percent(const SessionRecord& session);
+[[nodiscard]] RecordsSummary summarize_records(const LogReading& reading, LocalSeconds now,
+                                               std::size_t recent_count = 10);
