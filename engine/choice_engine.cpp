@@ -211,8 +211,20 @@ void ChoiceGame::handle_key(SDL_Keycode key)
             state = GameState::LICENSE;
         }
         break;
+    case SDLK_r:
+        // The browser page has its own records panel.
+        if (state == GameState::MENU && !IS_WEB_PLATFORM) {
+            open_records();
+        }
+        break;
+    case SDLK_PAGEUP:
+    case SDLK_PAGEDOWN:
+        if (state == GameState::RECORDS) {
+            scroll_records(key == SDLK_PAGEUP ? -6 : 6);
+        }
+        break;
     case SDLK_ESCAPE:
-        if (state == GameState::LICENSE) {
+        if (state == GameState::LICENSE || state == GameState::RECORDS) {
             state = GameState::MENU;
         } else {
             stop_to_menu();
@@ -224,6 +236,8 @@ void ChoiceGame::handle_key(SDL_Keycode key)
     case SDLK_DOWN:
         if (answering) {
             keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key);
+        } else if (state == GameState::RECORDS && (key == SDLK_UP || key == SDLK_DOWN)) {
+            scroll_records(key == SDLK_UP ? -1 : 1);
         }
         break;
     case SDLK_SPACE:
@@ -247,8 +261,30 @@ void ChoiceGame::handle_key(SDL_Keycode key)
     }
 }
 
+void ChoiceGame::scroll_records(int steps)
+{
+    const int most = records_layout ? records_max_scroll(*records_layout) : 0;
+    const long long offset =
+        static_cast<long long>(records_scroll_offset) + static_cast<long long>(steps) * RECORDS_SCROLL_STEP;
+    records_scroll_offset = static_cast<int>(std::clamp(offset, 0LL, static_cast<long long>(most)));
+}
+
+void ChoiceGame::open_records()
+{
+    const LogReading reading = read_log_files(session_logger.log_files());
+    const RecordsSummary summary =
+        summarize_records(reading, std::chrono::floor<std::chrono::seconds>(local_clock_now()));
+    records_layout = ui_renderer ? layout_records(summary, ui_renderer->records_metrics()) : RecordsLayout{};
+    records_scroll_offset = 0;
+    state = GameState::RECORDS;
+}
+
 void ChoiceGame::handle_wheel(int y)
 {
+    if (state == GameState::RECORDS) {
+        scroll_records(-y);
+        return;
+    }
     if (state == GameState::LICENSE) {
         // 64-bit, so no amount of turning can wrap the offset round.
         const long long offset = static_cast<long long>(license_scroll_offset) - y;
@@ -276,6 +312,7 @@ FrameKey ChoiceGame::frame_key() const
     key.feedback_color = feedback_color;
     key.keyboard_focus_index = keyboard_focus_index;
     key.license_scroll_offset = license_scroll_offset;
+    key.records_scroll_offset = records_scroll_offset;
     key.summary_lines = summary_lines;
     key.total_score = total_score;
     key.total_trials = total_trials;
@@ -347,6 +384,11 @@ void ChoiceGame::own_draw()
         break;
     case GameState::LICENSE:
         ui_renderer->draw_license(license_scroll_offset);
+        break;
+    case GameState::RECORDS:
+        if (records_layout) {
+            ui_renderer->draw_records(*records_layout, records_scroll_offset);
+        }
         break;
     }
     SDL_UpdateWindowSurface(window.get());
@@ -463,7 +505,11 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos)
 {
     switch (state) {
     case GameState::MENU:
-        _start_new_game();
+        if (!IS_WEB_PLATFORM && records_button_rect().contains(pointer_pos)) {
+            open_records();
+        } else {
+            _start_new_game();
+        }
         break;
     case GameState::PLAYING:
         if (level_study_active()) {
@@ -484,6 +530,7 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos)
         break;
     case GameState::GAME_COMPLETE:
     case GameState::LICENSE:
+    case GameState::RECORDS:
         state = GameState::MENU;
         break;
     case GameState::FEEDBACK:

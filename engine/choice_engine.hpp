@@ -7,6 +7,7 @@
 #include "app/sdl_handles.hpp"
 #include "engine/content_blocks.hpp"
 #include "engine/level_provider.hpp"
+#include "log/session_records.hpp"
 #include "log/shared_session_logger.hpp"
 #include "screens/language.hpp"
 #include "screens/ui.hpp"
@@ -61,6 +62,7 @@ struct FrameKey {
     Color feedback_color;
     int keyboard_focus_index = 0;
     int license_scroll_offset = 0;
+    int records_scroll_offset = 0;
     std::vector<std::string> summary_lines;
     int total_score = 0;
     int total_trials = 0;
@@ -120,6 +122,9 @@ public:
 
     // Game flow.
     void start_level(int level_index);
+    // Reads the log and shows what it holds (desktop: R or the menu's button).
+    void open_records();
+    void scroll_records(int steps);
     void _finish_session(std::string_view status);
     // What Esc does during a question or its feedback: the session ends as
     // "stopped" and the menu shows. Elsewhere nothing happens.
@@ -190,6 +195,9 @@ public:
     std::map<int, FontPtr> _font_cache;
     std::vector<std::string> summary_lines;
     int license_scroll_offset = 0;
+    // The records screen, read from the log each time it opens.
+    std::optional<RecordsLayout> records_layout;
+    int records_scroll_offset = 0;
     int total_score = 0;
     int total_trials = 0;
     bool study_phase = false;

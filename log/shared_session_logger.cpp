@@ -113,6 +113,15 @@ std::vector<fs::path> SessionLogger::log_dirs() const
     return folder_and_fallback(log_dir, fallback_dir);
 }
 
+std::vector<fs::path> SessionLogger::log_files() const
+{
+    std::vector<fs::path> files;
+    for (const auto& dir : log_dirs()) {
+        files.push_back(log_file_in(dir));
+    }
+    return files;
+}
+
 void SessionLogger::start(std::string_view language)
 {
     // A directory that cannot be made is not an error here: finish() looks for

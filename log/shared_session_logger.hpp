@@ -71,6 +71,8 @@ public:
     [[nodiscard]] bool is_active() const { return active; }
     [[nodiscard]] const std::string& get_game_key() const { return game_key; }
     [[nodiscard]] std::filesystem::path log_file() const { return log_file_in(log_dir); }
+    // The log and, where there is one, its per-user fallback: every file a row may be in.
+    [[nodiscard]] std::vector<std::filesystem::path> log_files() const;
     // The row that `finish` would write now (without its line end).
     [[nodiscard]] std::string session_row(std::string_view status, LocalTime ended_at) const;
 

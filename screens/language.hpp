@@ -34,7 +34,7 @@ inline constexpr std::string_view LICENSE_TEXT =
 using TextEntry = std::pair<std::string_view, std::string_view>;
 
 // Short texts by key, in table order.
-inline constexpr std::array<TextEntry, 19> TRANSLATIONS{{
+inline constexpr std::array<TextEntry, 20> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -49,6 +49,7 @@ inline constexpr std::array<TextEntry, 19> TRANSLATIONS{{
     {"next_level", "화면을 누르면 다음 단계로 갑니다."},
     {"menu", "화면을 누르면 처음 화면으로 돌아갑니다."},
     {"press_i", "I: 게임 안내"},
+    {"records_button", "기록 보기 (R)"},
     {"license_title", "게임 안내"},
     {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
     {"pick_answer", "○ 자리에 들어갈 낱말을 골라 주세요."},

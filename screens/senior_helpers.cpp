@@ -93,6 +93,22 @@ std::tuple<int, int> centre_of(const Rect& rect)
 
 } // namespace
 
+void draw_thick_line(SDL_Surface* screen, Point from, Point to, int width, Color color)
+{
+    if (!screen || width <= 0) {
+        return;
+    }
+    const Uint32 value = SDL_MapRGB(screen->format, color.r, color.g, color.b);
+    const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+    for (int i = 0; i <= steps; ++i) {
+        const double t = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
+        const int x = static_cast<int>(std::lround(from.x + (to.x - from.x) * t));
+        const int y = static_cast<int>(std::lround(from.y + (to.y - from.y) * t));
+        SDL_Rect stamp{x - width / 2, y - width / 2, width, width};
+        SDL_FillRect(screen, &stamp, value);
+    }
+}
+
 void fill_rounded_rect(SDL_Surface* screen, const Rect& rect, Color color, int radius)
 {
     if (!screen || rect.w <= 0 || rect.h <= 0) {

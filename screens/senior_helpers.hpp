@@ -24,6 +24,9 @@ void fill_rounded_rect(SDL_Surface* screen, const Rect& rect, Color color, int r
 // same rounded corners; nothing is drawn outside `rect`.
 void draw_rounded_outline(SDL_Surface* screen, const Rect& rect, Color color, int width, int radius);
 
+// A straight line `width` pixels thick, as square stamps along the way.
+void draw_thick_line(SDL_Surface* screen, Point from, Point to, int width, Color color);
+
 void draw_panel(SDL_Surface* screen, const Rect& rect, Color fill_color, Color border_color, int radius = 20,
                 int border_width = 2);
 

@@ -136,6 +136,14 @@ UIRenderer::UIRenderer(SDL_Surface* window_surface, const LanguageManager& langu
     draw_level_complete = [this](const Lines& lines, bool is_last) { default_draw_level_complete(lines, is_last); };
     draw_game_complete = [this](const Lines& lines) { default_draw_game_complete(lines); };
     draw_license = [this](int scroll_offset) { default_draw_license(scroll_offset); };
+    draw_records = [this](const RecordsLayout& layout, int scroll_offset) {
+        default_draw_records(layout, scroll_offset);
+    };
+}
+
+Rect records_button_rect()
+{
+    return {SCREEN_WIDTH - 300, 24, 276, 76};
 }
 
 void UIRenderer::default_draw_menu() const
@@ -148,6 +156,8 @@ void UIRenderer::default_draw_menu() const
     draw_text(screen, medium(), lang.get_text("press_space"), COLORS.BLACK, Anchor::center, {mid_x, h - 170}, cache);
     draw_text(screen, small(), lang.get_text("controls"), COLORS.DARK_GRAY, Anchor::center, {mid_x, h - 120}, cache);
     draw_text(screen, small(), lang.get_text("press_i"), COLORS.DARK_GRAY, Anchor::center, {mid_x, h - 85}, cache);
+    draw_button(screen, records_button_rect(), lang.get_text("records_button"), small(), COLORS.WHITE, COLORS.BLACK,
+                COLORS.BLACK, cache);
 }
 
 void UIRenderer::default_draw_top_bar(const Lines& left_lines, const std::optional<std::string>& center_line,
@@ -248,4 +258,53 @@ void UIRenderer::default_draw_license(int scroll_offset) const
     }
     draw_text(screen, small(), lang.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::center,
               {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 26}, cache);
+}
+
+RecordsMetrics UIRenderer::records_metrics() const
+{
+    return {SCREEN_WIDTH, SCREEN_HEIGHT, medium() ? TTF_FontLineSkip(medium()) : 0,
+            small() ? TTF_FontLineSkip(small()) : 0, guide_metrics().band_top + 8};
+}
+
+void UIRenderer::default_draw_records(const RecordsLayout& layout, int scroll_offset) const
+{
+    TextImageCache* cache = &text_cache;
+    draw_text(screen, large(), RECORDS_TITLE, COLORS.BLACK, Anchor::center, {SCREEN_WIDTH / 2, LICENSE_HEADING_Y},
+              cache);
+    draw_text(screen, small(), lang.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::center,
+              {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 26}, cache);
+
+    // The content scrolls inside its band and is cut off at its edges.
+    const SDL_Rect band{0, layout.band_top, SCREEN_WIDTH, layout.band_bottom - layout.band_top};
+    SDL_SetClipRect(screen, &band);
+    const int dy = layout.band_top - scroll_offset;
+    const auto moved = [dy](Rect r) { return Rect{r.x, r.y + dy, r.w, r.h}; };
+    const auto fill = [this](Rect r, Color color) {
+        SDL_Rect area{r.x, r.y, r.w, r.h};
+        SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, color.r, color.g, color.b));
+    };
+    for (const Rect& panel : layout.panels) {
+        draw_panel(screen, moved(panel), COLORS.WHITE, COLORS.PANEL_BORDER, 18, 2);
+    }
+    for (const Rect& axis : layout.axes) {
+        fill(moved(axis), COLORS.BLACK);
+    }
+    for (const Rect& bar : layout.bars) {
+        fill(moved(bar), RECORDS_CHART_COLOR);
+    }
+    for (const RecordsSegment& line : layout.lines) {
+        draw_thick_line(screen, {line.from.x, line.from.y + dy}, {line.to.x, line.to.y + dy}, RECORDS_LINE_WIDTH,
+                        RECORDS_CHART_COLOR);
+    }
+    for (const Point& dot : layout.dots) {
+        fill_rounded_rect(
+            screen,
+            {dot.x - RECORDS_DOT_SIZE / 2, dot.y + dy - RECORDS_DOT_SIZE / 2, RECORDS_DOT_SIZE, RECORDS_DOT_SIZE},
+            RECORDS_CHART_COLOR, RECORDS_DOT_SIZE / 2);
+    }
+    for (const RecordsText& text : layout.texts) {
+        draw_text(screen, text.medium ? medium() : small(), text.text, text.color, text.anchor,
+                  {text.at.x, text.at.y + dy}, cache);
+    }
+    SDL_SetClipRect(screen, nullptr);
 }

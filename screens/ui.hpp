@@ -3,6 +3,7 @@
 #include "app/constants.hpp"
 #include "app/sdl_handles.hpp"
 #include "screens/language.hpp"
+#include "screens/records_view.hpp"
 #include "screens/text_cache.hpp"
 
 #include <SDL.h>
@@ -25,6 +26,9 @@
 // How the guide's lines sit on the screen: they step by the small font's line
 // size, and a line is drawn only when it lies whole in the band between the
 // heading's bottom and H - 60.
+// The menu's small button that opens the records; clear of the menu's lines.
+[[nodiscard]] Rect records_button_rect();
+
 struct GuideMetrics {
     int line_step = 0;   // the small font's line size
     int line_height = 0; // the height of one rendered line
@@ -50,6 +54,7 @@ public:
     std::function<void(const Lines& summary_lines, bool is_last_level)> draw_level_complete;
     std::function<void(const Lines& summary_lines)> draw_game_complete;
     std::function<void(int scroll_offset)> draw_license;
+    std::function<void(const RecordsLayout& layout, int scroll_offset)> draw_records;
 
     void default_draw_menu() const;
     void default_draw_top_bar(const Lines& left_lines, const std::optional<std::string>& center_line,
@@ -58,6 +63,9 @@ public:
     void default_draw_level_complete(const Lines& summary_lines, bool is_last_level) const;
     void default_draw_game_complete(const Lines& summary_lines) const;
     void default_draw_license(int scroll_offset) const;
+    void default_draw_records(const RecordsLayout& layout, int scroll_offset) const;
+    // The records screen's measures with this renderer's fonts.
+    [[nodiscard]] RecordsMetrics records_metrics() const;
     // Where the guide lines go with the fonts this renderer holds.
     [[nodiscard]] GuideMetrics guide_metrics() const;
 

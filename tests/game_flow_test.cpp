@@ -827,3 +827,71 @@ TEST_F(Play, ButtonEdgesAreExclusiveOnTheRightAndAtTheBottom)
     EXPECT_EQ(game->total_trials, 1);
     EXPECT_EQ(game->feedback_text, correct_index() == 0 ? "맞았습니다." : "문장을 한 번 더 읽어 보세요.");
 }
+
+TEST_F(Play, RecordsOpenFromTheMenuScrollAndLeaveWithoutTouchingTheLog)
+{
+    // The empty state first: the friendly lines, no charts.
+    key(SDLK_r);
+    pass(true);
+    ASSERT_EQ(game->state, GameState::RECORDS);
+    ASSERT_TRUE(game->records_layout.has_value());
+    EXPECT_EQ(game->records_layout->texts.at(0).text, "아직 기록이 없습니다.");
+    EXPECT_TRUE(game->records_layout->axes.empty() && game->records_layout->bars.empty());
+    EXPECT_EQ(records_max_scroll(*game->records_layout), 0);
+    key(SDLK_ESCAPE);
+    pass();
+    EXPECT_EQ(game->state, GameState::MENU);
+    EXPECT_FALSE(fs::exists(logs / "orvanta_61_word_completion_sessions.csv")) << "reading creates no log";
+
+    fs::create_directories(logs);
+    std::string log = HEADER;
+    for (int i = 0; i < 12; ++i) {
+        log += row(i % 4 == 0 ? "completed" : "stopped", 10 + i, 2);
+    }
+    log += "not,a,row\r\n";
+    std::ofstream(logs / "orvanta_61_word_completion_sessions.csv", std::ios::binary) << log;
+
+    click(records_button_rect().center());
+    pass(true);
+    ASSERT_EQ(game->state, GameState::RECORDS) << "the menu's button opens the records, not a game";
+    const RecordsLayout& layout = *game->records_layout;
+    EXPECT_EQ(layout.texts.at(0).text, "모두 12번 했고, 끝까지 마친 게임은 3번입니다.");
+    EXPECT_EQ(layout.texts.at(2).text, "읽을 수 없는 줄 1개는 뺐습니다.");
+    EXPECT_EQ(layout.dots.size(), 12U);
+    const int most = records_max_scroll(layout);
+    ASSERT_GT(most, 0) << "ten recent sessions under two charts need scrolling";
+
+    key(SDLK_DOWN);
+    wheel(-1);
+    pass(true);
+    EXPECT_EQ(game->records_scroll_offset, 2 * RECORDS_SCROLL_STEP);
+    key(SDLK_UP);
+    pass(true);
+    EXPECT_EQ(game->records_scroll_offset, RECORDS_SCROLL_STEP);
+    for (int i = 0; i < 100; ++i) {
+        key(SDLK_PAGEDOWN);
+    }
+    pass(true);
+    EXPECT_EQ(game->records_scroll_offset, most) << "the last line stops at the bottom of the band";
+    for (int i = 0; i < 100; ++i) {
+        wheel(3);
+    }
+    pass(true);
+    EXPECT_EQ(game->records_scroll_offset, 0);
+    key(SDLK_SPACE);
+    key(SDLK_r);
+    pass();
+    EXPECT_EQ(game->state, GameState::RECORDS) << "Space and R do nothing here";
+
+    touch({700, 400});
+    pass();
+    EXPECT_EQ(game->state, GameState::MENU) << "a tap leaves, as on the guide";
+    EXPECT_EQ(csv(), log) << "viewing the records never changes the log";
+
+    click({700, 400});
+    pass();
+    EXPECT_EQ(game->state, GameState::PLAYING) << "elsewhere on the menu a press still starts a game";
+    key(SDLK_r);
+    pass();
+    EXPECT_EQ(game->state, GameState::PLAYING) << "R only works on the menu";
+}

@@ -7,9 +7,11 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -48,6 +50,40 @@ void answer(Game& game, bool right)
     }
 }
 
+// A few weeks of practice, as a carer would find it: most days a session or
+// two, some stopped early, one line spoilt by hand.
+void write_sample_log(const std::filesystem::path& dir)
+{
+    using namespace std::chrono;
+    std::filesystem::create_directories(dir);
+    std::ofstream log(dir / "orvanta_61_word_completion_sessions.csv", std::ios::binary);
+    log << SESSION_CSV_HEADER << "\r\n";
+    const auto today = floor<days>(local_clock_now());
+    for (int day = 34; day >= 1; --day) {
+        if (day % 3 == 2) {
+            continue;
+        }
+        const auto start = LocalTime{today - days{day} + hours{9 + day % 6}};
+        const bool completed = day % 5 == 0;
+        const int answers = completed ? 120 : 18 + (day * 7) % 40;
+        const int correct = answers * (62 + (34 - day)) / 100;
+        const int levels = completed ? 20 : answers / 6;
+        const auto seconds_played = seconds{answers * 11 + day * 13};
+        log << format_session_row("orvanta_61_word_completion", completed ? "completed" : "stopped", start,
+                                  start + seconds_played, "ko",
+                                  {{"levels_cleared", levels},
+                                   {"correct_actions", correct},
+                                   {"wrong_actions", answers - correct},
+                                   {"hints_used", 0},
+                                   {"restarts", 0},
+                                   {"score", correct}})
+            << "\r\n";
+        if (day == 19) {
+            log << "orvanta_61_word_completion,stopped,not a time\r\n";
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,6 +96,7 @@ int main(int argc, char** argv)
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
     const std::filesystem::path logs = std::filesystem::temp_directory_path() / "jogakmal-screenshots";
+    std::filesystem::remove_all(logs);
 
     EngineParts parts;
     parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(2026));
@@ -68,6 +105,12 @@ int main(int argc, char** argv)
 
     pass(game);
     save(game, out / "menu.png");
+
+    push_key(SDLK_r);
+    pass(game);
+    save(game, out / "records-empty.png");
+    push_key(SDLK_ESCAPE);
+    pass(game);
 
     push_key(SDLK_i);
     pass(game);
@@ -104,6 +147,20 @@ int main(int argc, char** argv)
     }
     pass(game);
     save(game, out / "game-complete.png");
+
+    // Past the game's own sessions: a few weeks of them.
+    std::filesystem::remove_all(logs);
+    write_sample_log(logs);
+    push_key(SDLK_SPACE);
+    pass(game);
+    push_key(SDLK_r);
+    pass(game);
+    save(game, out / "records.png");
+    for (int step = 0; step < 30; ++step) {
+        push_key(SDLK_DOWN);
+    }
+    pass(game);
+    save(game, out / "records-end.png");
 
     game.shut_down_media_layer();
     std::filesystem::remove_all(logs);

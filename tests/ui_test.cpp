@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -68,6 +69,115 @@ TEST_P(Screens, MenuPutsItsFiveLinesInPlace)
     expect_text(ui->medium(), texts.get_text("press_space"), COLORS.BLACK, Anchor::center, {w / 2, h - 170});
     expect_text(ui->small(), texts.get_text("controls"), COLORS.DARK_GRAY, Anchor::center, {w / 2, h - 120});
     expect_text(ui->small(), texts.get_text("press_i"), COLORS.DARK_GRAY, Anchor::center, {w / 2, h - 85});
+
+    // The records button sits clear of those lines, its label inside it.
+    const Rect button = records_button_rect();
+    const Rect lines[] = {expected_rect(ui->large(), "조각말", Anchor::center, {w / 2, 120}),
+                          expected_rect(ui->medium(), texts.get_subtitle().data(), Anchor::center, {w / 2, 190})};
+    for (const Rect& line : lines) {
+        EXPECT_FALSE(button.x < line.right() && line.x < button.right() && button.y < line.bottom() &&
+                     line.y < button.bottom());
+    }
+    EXPECT_GE(button.right(), 0);
+    EXPECT_LE(button.right(), w);
+    EXPECT_GE(button.h, 44);
+    EXPECT_LE(text_width(ui->small(), texts.get_text("records_button")), button.w - 24);
+    expect_text(ui->small(), texts.get_text("records_button"), COLORS.BLACK, Anchor::center, button.center());
+}
+
+namespace {
+
+double luminance(Color c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double contrast(Color a, Color b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Twelve sessions over three weeks, the accuracy climbing from 50 % to 94 %.
+RecordsSummary sample_summary()
+{
+    using namespace std::chrono;
+    LogReading reading;
+    const LocalSeconds first = local_days{year{2026} / 11 / 23} + hours{10};
+    for (int i = 0; i < 12; ++i) {
+        const LocalSeconds start = first + days{i * 2};
+        reading.sessions.push_back({i % 4 == 3 ? "completed" : "stopped", start, start + minutes{12}, 720,
+                                    i % 4 == 3 ? 20 : 3, 6 + i * 4, 6 - i / 2});
+    }
+    return summarize_records(reading, local_days{year{2026} / 12 / 15} + hours{12});
+}
+
+// The longest run of `color` down column x.
+int thickest_run(SDL_Surface* surface, int x, Color color, int top, int bottom)
+{
+    int best = 0;
+    int run = 0;
+    for (int y = std::max(0, top); y < std::min(surface->h, bottom); ++y) {
+        run = pixel_at(surface, x, y) == color ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    return best;
+}
+
+} // namespace
+
+TEST_P(Screens, RecordsFitTheScreenWithThickLinesAndReadableColours)
+{
+    const RecordsLayout layout = layout_records(sample_summary(), ui->records_metrics());
+    for (const RecordsText& text : layout.texts) {
+        const int width = text_width(text.medium ? ui->medium() : ui->small(), text.text);
+        const Rect box = place_rect(width, 1, text.anchor, text.at);
+        EXPECT_GE(box.x, 0) << text.text;
+        EXPECT_LE(box.right(), SCREEN_WIDTH) << text.text;
+        if (text.max_width > 0) {
+            EXPECT_LE(width, text.max_width) << text.text << " outgrows its column";
+        }
+        const Color under = text.at.y >= layout.panels.front().y && text.at.y < layout.panels.back().bottom()
+                                ? COLORS.WHITE
+                                : COLORS.BACKGROUND;
+        EXPECT_GE(contrast(text.color, under), 4.5) << text.text;
+    }
+    EXPECT_GE(contrast(RECORDS_CHART_COLOR, COLORS.WHITE), 4.5);
+    EXPECT_GE(contrast(COLORS.BLACK, COLORS.WHITE), 4.5);
+    EXPECT_GE(RECORDS_LINE_WIDTH, 4);
+    EXPECT_GE(RECORDS_AXIS_WIDTH, 4);
+
+    ui->draw_records(layout, 0);
+    const int dy = layout.band_top;
+    // Halfway between the first two dots, the line is drawn at least 4 px thick.
+    const Point a = layout.dots.at(0);
+    const Point b = layout.dots.at(1);
+    const int mid = (a.x + b.x) / 2;
+    EXPECT_GE(thickest_run(screen.get(), mid, RECORDS_CHART_COLOR, std::min(a.y, b.y) + dy - 12,
+                           std::max(a.y, b.y) + dy + 12),
+              4);
+    const Rect axis = layout.axes.at(0);
+    EXPECT_GE(thickest_run(screen.get(), axis.x + axis.w / 2, COLORS.BLACK, axis.y + dy - 2, axis.bottom() + dy + 2),
+              4);
+
+    // Scrolled to the end, the last session's line is inside the band and
+    // nothing of the content shows above it.
+    const int most = records_max_scroll(layout);
+    ASSERT_GT(most, 0);
+    screen = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+    ui->set_screen(screen.get());
+    ui->draw_records(layout, most);
+    const RecordsText& last = layout.texts.back();
+    EXPECT_LE(last.at.y - most + layout.band_top + TTF_FontHeight(ui->small()), layout.band_bottom);
+    EXPECT_FALSE(ink_box(screen.get(), RECORDS_CHART_COLOR, {0, 0, SCREEN_WIDTH, layout.band_top}).has_value());
+    EXPECT_FALSE(ink_box(screen.get(), RECORDS_CHART_COLOR,
+                         {0, layout.band_bottom, SCREEN_WIDTH, SCREEN_HEIGHT - layout.band_bottom})
+                     .has_value());
 }
 
 TEST_P(Screens, TopBarHasItsBoxAndThreeColumns)

@@ -1,0 +1,193 @@
+#include "screens/records_view.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+using namespace std::chrono;
+
+std::string records_day_and_time(LocalSeconds time)
+{
+    static constexpr std::array<const char*, 7> WEEKDAYS{"일", "월", "화", "수", "목", "금", "토"};
+    const local_days day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss clock{time - day};
+    char hour_minute[8];
+    std::snprintf(hour_minute, sizeof hour_minute, "%02d:%02d", static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()));
+    return std::to_string(static_cast<unsigned>(date.month())) + "월 " +
+           std::to_string(static_cast<unsigned>(date.day())) + "일 (" + WEEKDAYS[weekday{day}.c_encoding()] + ") " +
+           hour_minute;
+}
+
+std::string records_minutes(long long seconds)
+{
+    const long long minutes = (seconds + 30) / 60;
+    return minutes <= 0 ? "1분 미만" : std::to_string(minutes) + "분";
+}
+
+std::string records_status(const std::string& status)
+{
+    if (status == "completed") {
+        return "끝까지 마침";
+    }
+    if (status == "stopped") {
+        return "중간에 멈춤";
+    }
+    return status;
+}
+
+std::string records_week(local_days monday)
+{
+    const year_month_day date{monday};
+    return std::to_string(static_cast<unsigned>(date.month())) + "/" +
+           std::to_string(static_cast<unsigned>(date.day()));
+}
+
+std::array<std::string, 6> records_session_cells(const SessionRecord& session)
+{
+    const int percent = accuracy_percent(session);
+    return {records_day_and_time(session.started_at),
+            records_status(session.status),
+            std::to_string(session.levels_cleared) + "단계",
+            std::to_string(session.correct) + " / " + std::to_string(session.wrong),
+            percent >= 0 ? std::to_string(percent) + "%" : "-",
+            records_minutes(session.duration_seconds)};
+}
+
+std::vector<std::string> records_overview(const RecordsSummary& summary)
+{
+    if (summary.sessions == 0) {
+        std::vector<std::string> lines{"아직 기록이 없습니다.", "게임을 한 번 하고 나면 여기에서 볼 수 있습니다."};
+        if (summary.malformed_rows > 0) {
+            lines.push_back("읽을 수 없는 줄 " + std::to_string(summary.malformed_rows) + "개는 뺐습니다.");
+        }
+        return lines;
+    }
+    std::vector<std::string> lines{
+        "모두 " + std::to_string(summary.sessions) + "번 했고, 끝까지 마친 게임은 " +
+            std::to_string(summary.completed_games) + "번입니다.",
+        "가장 높이 오른 단계는 " + std::to_string(summary.highest_level) + "단계입니다.",
+    };
+    if (summary.malformed_rows > 0) {
+        lines.push_back("읽을 수 없는 줄 " + std::to_string(summary.malformed_rows) + "개는 뺐습니다.");
+    }
+    return lines;
+}
+
+namespace {
+
+constexpr int SIDE_MARGIN = 48;
+constexpr int PANEL_PADDING = 24;
+constexpr int GAP = 28;
+constexpr int CHART_HEIGHT = 220;
+// Where each column of the session list starts, in per cent of the width.
+constexpr std::array<int, 6> COLUMN_AT{0, 31, 49, 60, 75, 86};
+
+// Accuracy over the last sessions: a line through one dot per session, with
+// 0, 50 and 100 % marked on the left.
+int layout_accuracy(RecordsLayout& layout, const RecordsSummary& summary, const RecordsMetrics& m, int top)
+{
+    const Rect panel{SIDE_MARGIN, top, m.width - 2 * SIDE_MARGIN, 0};
+    layout.texts.push_back({RECORDS_ACCURACY_TITLE, false, Anchor::topleft, {panel.x + PANEL_PADDING, top + 16}});
+    const int label_width = 110;
+    const Rect plot{panel.x + PANEL_PADDING + label_width, top + 16 + m.small_line + 24,
+                    panel.w - 2 * PANEL_PADDING - label_width - 16, CHART_HEIGHT};
+    for (const int percent : {0, 50, 100}) {
+        const int y = plot.bottom() - plot.h * percent / 100;
+        layout.texts.push_back(
+            {std::to_string(percent) + "%", false, Anchor::topright, {plot.x - 20, y - m.small_line / 2}});
+    }
+    layout.axes.push_back({plot.x, plot.bottom(), plot.w, RECORDS_AXIS_WIDTH});
+    layout.axes.push_back({plot.x - RECORDS_AXIS_WIDTH, plot.y, RECORDS_AXIS_WIDTH, plot.h + RECORDS_AXIS_WIDTH});
+    const auto& points = summary.accuracy;
+    std::vector<Point> dots;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const int x = points.size() == 1
+                          ? plot.x + plot.w / 2
+                          : plot.x + 12 + static_cast<int>(i) * (plot.w - 24) / static_cast<int>(points.size() - 1);
+        dots.push_back({x, plot.bottom() - plot.h * points[i].percent / 100});
+    }
+    for (std::size_t i = 1; i < dots.size(); ++i) {
+        layout.lines.push_back({dots[i - 1], dots[i]});
+    }
+    layout.dots.insert(layout.dots.end(), dots.begin(), dots.end());
+    const int bottom = plot.bottom() + RECORDS_AXIS_WIDTH + 20;
+    layout.panels.push_back({panel.x, top, panel.w, bottom - top});
+    return bottom;
+}
+
+// Practice minutes per week: one bar per week, its minutes above it and the
+// week's Monday below it.
+int layout_weeks(RecordsLayout& layout, const RecordsSummary& summary, const RecordsMetrics& m, int top)
+{
+    const Rect panel{SIDE_MARGIN, top, m.width - 2 * SIDE_MARGIN, 0};
+    layout.texts.push_back({RECORDS_WEEKS_TITLE, false, Anchor::topleft, {panel.x + PANEL_PADDING, top + 16}});
+    const Rect plot{panel.x + PANEL_PADDING, top + 16 + 2 * m.small_line + 24, panel.w - 2 * PANEL_PADDING,
+                    CHART_HEIGHT - m.small_line};
+    long long most = 1;
+    for (const auto& week : summary.weeks) {
+        most = std::max(most, week.minutes);
+    }
+    const int slot = plot.w / static_cast<int>(summary.weeks.size());
+    const int bar_width = std::min(96, slot - 24);
+    for (std::size_t i = 0; i < summary.weeks.size(); ++i) {
+        const auto& week = summary.weeks[i];
+        const int centre = plot.x + slot * static_cast<int>(i) + slot / 2;
+        const int height = static_cast<int>(static_cast<long long>(plot.h) * week.minutes / most);
+        if (height > 0) {
+            layout.bars.push_back({centre - bar_width / 2, plot.bottom() - height, bar_width, height});
+        }
+        layout.texts.push_back({std::to_string(week.minutes) + "분",
+                                false,
+                                Anchor::midtop,
+                                {centre, plot.bottom() - height - m.small_line - 4}});
+        layout.texts.push_back(
+            {records_week(week.monday), false, Anchor::midtop, {centre, plot.bottom() + RECORDS_AXIS_WIDTH + 8}});
+    }
+    layout.axes.push_back({plot.x, plot.bottom(), plot.w, RECORDS_AXIS_WIDTH});
+    const int bottom = plot.bottom() + RECORDS_AXIS_WIDTH + 8 + m.small_line + 16;
+    layout.panels.push_back({panel.x, top, panel.w, bottom - top});
+    return bottom;
+}
+
+} // namespace
+
+RecordsLayout layout_records(const RecordsSummary& summary, const RecordsMetrics& m)
+{
+    RecordsLayout layout;
+    layout.band_top = m.band_top;
+    layout.band_bottom = m.height - 60;
+    int y = 8;
+    for (const auto& line : records_overview(summary)) {
+        layout.texts.push_back({line, true, Anchor::midtop, {m.width / 2, y}});
+        y += m.medium_line;
+    }
+    if (summary.sessions > 0) {
+        y = layout_accuracy(layout, summary, m, y + GAP);
+        y = layout_weeks(layout, summary, m, y + GAP);
+        y += GAP;
+        layout.texts.push_back({RECORDS_RECENT_TITLE, true, Anchor::topleft, {SIDE_MARGIN, y}});
+        y += m.medium_line + 8;
+        const auto row = [&](const auto& cells, Color color) {
+            const int width = m.width - 2 * SIDE_MARGIN;
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                const int left = SIDE_MARGIN + width * COLUMN_AT[i] / 100;
+                const int right = SIDE_MARGIN + width * (i + 1 < cells.size() ? COLUMN_AT[i + 1] : 100) / 100;
+                layout.texts.push_back({cells[i], false, Anchor::topleft, {left, y}, color, right - left - 8});
+            }
+            y += m.small_line + 8;
+        };
+        row(RECORDS_COLUMNS, COLORS.DARK_GRAY);
+        for (const auto& session : summary.recent) {
+            row(records_session_cells(session), COLORS.BLACK);
+        }
+    }
+    layout.content_height = y + 16;
+    return layout;
+}
+
+int records_max_scroll(const RecordsLayout& layout)
+{
+    return std::max(0, layout.content_height - (layout.band_bottom - layout.band_top));
+}
