@@ -7,56 +7,93 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <optional>
+#include <span>
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
-std::vector<std::vector<std::string>> parse_csv(std::string_view text)
+namespace {
+
+constexpr bool is_csv_special(char c)
 {
-    std::vector<std::vector<std::string>> records;
+    return c == ',' || c == '"' || c == '\r' || c == '\n';
+}
+
+// Calls `take` with the fields of each record in turn. The strings are reused
+// from one record to the next, so a long log costs no allocation per field.
+template <typename Take> void for_each_csv_record(std::string_view text, Take&& take)
+{
     std::vector<std::string> fields;
-    std::string field;
+    std::size_t count = 0;
+    const auto next_field = [&]() -> std::string& {
+        if (count == fields.size()) {
+            fields.emplace_back();
+        }
+        std::string& field = fields[count++];
+        field.clear();
+        return field;
+    };
+    std::string* field = &next_field();
     bool quoted = false;
     bool record_open = false;
     const auto end_record = [&] {
-        fields.push_back(std::move(field));
-        field.clear();
-        records.push_back(std::move(fields));
-        fields.clear();
+        take(std::span<const std::string>(fields.data(), count));
+        count = 0;
+        field = &next_field();
         record_open = false;
     };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    std::size_t i = 0;
+    while (i < text.size()) {
         if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
+            // Up to the next quote in one go: a doubled one is a quote in the text.
+            const std::size_t quote = std::min(text.find('"', i), text.size());
+            field->append(text.substr(i, quote - i));
+            if (quote + 1 < text.size() && text[quote + 1] == '"') {
+                *field += '"';
+                i = quote + 2;
             } else {
-                field += c;
+                quoted = false;
+                i = quote + 1;
             }
             continue;
         }
         record_open = true;
+        std::size_t special = i;
+        while (special < text.size() && !is_csv_special(text[special])) {
+            ++special;
+        }
+        field->append(text.substr(i, special - i));
+        if (special == text.size()) {
+            break;
+        }
+        const char c = text[special];
+        i = special + 1;
         if (c == '"') {
             quoted = true;
         } else if (c == ',') {
-            fields.push_back(std::move(field));
-            field.clear();
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            // CR LF ends the record at the LF.
-        } else if (c == '\n') {
-            end_record();
+            field = &next_field();
+        } else if (c == '\r') {
+            // CR LF ends the record at the LF; a CR alone is part of the field.
+            if (i >= text.size() || text[i] != '\n') {
+                *field += c;
+            }
         } else {
-            field += c;
+            end_record();
         }
     }
     if (record_open || quoted) {
         end_record();
     }
+}
+
+} // namespace
+
+std::vector<std::vector<std::string>> parse_csv(std::string_view text)
+{
+    std::vector<std::vector<std::string>> records;
+    for_each_csv_record(
+        text, [&](std::span<const std::string> fields) { records.emplace_back(fields.begin(), fields.end()); });
     return records;
 }
 
@@ -93,50 +130,57 @@ constexpr std::string_view DEFAULT_COLUMNS[] = {
     "game",           "status",          "started_at",    "ended_at",   "duration_seconds", "language",
     "levels_cleared", "correct_actions", "wrong_actions", "hints_used", "restarts",         "score"};
 
-using Columns = std::map<std::string, std::size_t, std::less<>>;
+using Record = std::span<const std::string>;
 
-bool is_header(const std::vector<std::string>& record)
+// Where the columns the records need stand in this file's rows.
+struct Columns {
+    std::optional<std::size_t> status, started, ended, duration, levels, correct, wrong;
+};
+
+bool is_header(Record record)
 {
     return std::find(record.begin(), record.end(), "started_at") != record.end();
 }
 
-Columns columns_of(const std::vector<std::string>& header)
+template <typename Names> Columns columns_named(const Names& names)
 {
     Columns columns;
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        columns.emplace(header[i], i);
+    const std::pair<std::string_view, std::optional<std::size_t>*> wanted[] = {
+        {"status", &columns.status},         {"started_at", &columns.started},
+        {"ended_at", &columns.ended},        {"duration_seconds", &columns.duration},
+        {"levels_cleared", &columns.levels}, {"correct_actions", &columns.correct},
+        {"wrong_actions", &columns.wrong},
+    };
+    std::size_t index = 0;
+    for (const auto& name : names) {
+        for (const auto& [column, slot] : wanted) {
+            if (std::string_view(name) == column && !*slot) {
+                *slot = index;
+            }
+        }
+        ++index;
     }
     return columns;
 }
 
-Columns default_columns()
-{
-    Columns columns;
-    for (std::size_t i = 0; i < std::size(DEFAULT_COLUMNS); ++i) {
-        columns.emplace(std::string(DEFAULT_COLUMNS[i]), i);
-    }
-    return columns;
-}
-
-// The field of a named column; no value when the row stops short of it.
+// The field of a column: no value when the row stops short of it.
 struct Field {
     bool column_exists = false;
     const std::string* value = nullptr;
 };
 
-Field field_of(const Columns& columns, const std::vector<std::string>& record, std::string_view name)
+Field field_of(const std::optional<std::size_t>& column, Record record)
 {
-    const auto found = columns.find(name);
-    if (found == columns.end()) {
+    if (!column) {
         return {};
     }
-    return {true, found->second < record.size() ? &record[found->second] : nullptr};
+    return {true, *column < record.size() ? &record[*column] : nullptr};
 }
 
-// A count from its column: 0 when the header has no such column.
-bool read_count(const Columns& columns, const std::vector<std::string>& record, std::string_view name, long long& out)
+// A count from its column: 0 when the file has no such column.
+bool read_count(const std::optional<std::size_t>& column, Record record, long long& out)
 {
-    const Field field = field_of(columns, record, name);
+    const Field field = field_of(column, record);
     if (!field.column_exists) {
         out = 0;
         return true;
@@ -150,31 +194,29 @@ bool read_count(const Columns& columns, const std::vector<std::string>& record, 
     return error == std::errc() && end == last && out >= 0;
 }
 
-std::optional<SessionRecord> read_record(const Columns& columns, const std::vector<std::string>& record)
+std::optional<SessionRecord> read_record(const Columns& columns, Record record)
 {
     SessionRecord session;
-    const Field status = field_of(columns, record, "status");
-    const Field started = field_of(columns, record, "started_at");
+    const Field status = field_of(columns.status, record);
+    const Field started = field_of(columns.started, record);
     if (!status.value || status.value->empty() || !started.value ||
         !parse_local_time(*started.value, session.started_at)) {
         return std::nullopt;
     }
     session.status = *status.value;
-    const Field ended = field_of(columns, record, "ended_at");
+    const Field ended = field_of(columns.ended, record);
     if (ended.column_exists && (!ended.value || !parse_local_time(*ended.value, session.ended_at))) {
         return std::nullopt;
     }
     if (!ended.column_exists) {
         session.ended_at = session.started_at;
     }
-    const bool counts = read_count(columns, record, "levels_cleared", session.levels_cleared) &&
-                        read_count(columns, record, "correct_actions", session.correct) &&
-                        read_count(columns, record, "wrong_actions", session.wrong);
-    if (!counts) {
+    if (!read_count(columns.levels, record, session.levels_cleared) ||
+        !read_count(columns.correct, record, session.correct) || !read_count(columns.wrong, record, session.wrong)) {
         return std::nullopt;
     }
-    if (field_of(columns, record, "duration_seconds").column_exists) {
-        if (!read_count(columns, record, "duration_seconds", session.duration_seconds)) {
+    if (columns.duration) {
+        if (!read_count(columns.duration, record, session.duration_seconds)) {
             return std::nullopt;
         }
     } else {
@@ -183,7 +225,7 @@ std::optional<SessionRecord> read_record(const Columns& columns, const std::vect
     return session;
 }
 
-bool is_blank(const std::vector<std::string>& record)
+bool is_blank(Record record)
 {
     return record.size() == 1 && record[0].find_first_not_of(" \t\r") == std::string::npos;
 }
@@ -193,25 +235,40 @@ bool is_blank(const std::vector<std::string>& record)
 LogReading read_log_text(std::string_view text)
 {
     LogReading reading;
-    const auto records = parse_csv(text);
-    Columns columns = default_columns();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const auto& record = records[i];
+    reading.sessions.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    Columns columns = columns_named(DEFAULT_COLUMNS);
+    for_each_csv_record(text, [&](Record record) {
         if (is_blank(record)) {
-            continue;
+            return;
         }
         if (is_header(record)) {
             // A header again further down (two files joined by hand) starts its own columns.
-            columns = columns_of(record);
-            continue;
+            columns = columns_named(record);
+            return;
         }
         if (auto session = read_record(columns, record)) {
             reading.sessions.push_back(std::move(*session));
         } else {
             ++reading.malformed_rows;
         }
-    }
+    });
     return reading;
+}
+
+std::string read_whole_file(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string text;
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    if (!error) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    }
+    // A file still growing (a game writing a row) gives the rest too.
+    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text;
 }
 
 LogReading read_log_files(const std::vector<fs::path>& files)
@@ -221,14 +278,24 @@ LogReading read_log_files(const std::vector<fs::path>& files)
         if (!is_regular_file_path(file)) {
             continue;
         }
-        std::ifstream in(file, std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        LogReading reading = read_log_text(text);
+        LogReading reading = read_log_text(read_whole_file(file));
         merged.malformed_rows += reading.malformed_rows;
-        std::move(reading.sessions.begin(), reading.sessions.end(), std::back_inserter(merged.sessions));
+        // A log is written in time order, so this is nearly always a merge of two runs.
+        const auto by_start = [](const SessionRecord& a, const SessionRecord& b) {
+            return a.started_at < b.started_at;
+        };
+        if (!std::is_sorted(reading.sessions.begin(), reading.sessions.end(), by_start)) {
+            std::stable_sort(reading.sessions.begin(), reading.sessions.end(), by_start);
+        }
+        if (merged.sessions.empty()) {
+            merged.sessions = std::move(reading.sessions);
+            continue;
+        }
+        const auto middle = static_cast<std::ptrdiff_t>(merged.sessions.size());
+        merged.sessions.insert(merged.sessions.end(), std::make_move_iterator(reading.sessions.begin()),
+                               std::make_move_iterator(reading.sessions.end()));
+        std::inplace_merge(merged.sessions.begin(), merged.sessions.begin() + middle, merged.sessions.end(), by_start);
     }
-    std::stable_sort(merged.sessions.begin(), merged.sessions.end(),
-                     [](const SessionRecord& a, const SessionRecord& b) { return a.started_at < b.started_at; });
     return merged;
 }
 

@@ -121,6 +121,16 @@ TEST(LogReader, BothFilesMergedByStartTimeAndNeverWritten)
     EXPECT_EQ(reading.sessions[1].correct, 2);
     EXPECT_EQ(reading.sessions[2].correct, 3);
     EXPECT_EQ(fs::file_size(dir / "main.csv"), main_text.size());
+
+    // A log edited by hand out of time order is still shown in time order.
+    std::ofstream(dir / "edited.csv", std::ios::binary)
+        << HEADER + row("stopped", "2026-12-05T10:00:00", "2026-12-05T10:01:00", 60, 0, 5, 0) +
+               row("stopped", "2026-12-04T10:00:00", "2026-12-04T10:01:00", 60, 0, 4, 0);
+    const LogReading all = read_log_files({dir / "edited.csv", dir / "main.csv", dir / "fallback.csv"});
+    ASSERT_EQ(all.sessions.size(), 5U);
+    for (std::size_t i = 0; i < all.sessions.size(); ++i) {
+        EXPECT_EQ(all.sessions[i].correct, static_cast<long long>(i + 1)) << i;
+    }
     EXPECT_EQ(fs::last_write_time(dir / "main.csv"), before);
     fs::remove_all(dir);
 }

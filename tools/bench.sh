@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Prints the performance figures: frame times against a bare fill-and-present,
 # the frame loop's pass rate, start-up against a bare SDL window, peak memory,
-# the real program's idle cost under Xvfb on both framebuffer paths, and the
+# the time to open the records of a 100,000-row log, the real program's idle cost under Xvfb on both framebuffer paths, and the
 # browser build's size, time to its first payload and idle main-thread share. Figures, not pass/fail: the machine is shared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh --test >/dev/null
 build/bin/frame_bench
+echo
+build/bin/records_bench 100000
 echo
 bench/idle_bench.sh build/bin/jogakmal 10
 echo

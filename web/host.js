@@ -312,9 +312,10 @@
     }
   });
 
-  document.getElementById('download').addEventListener('click', function () {
+  // The log as the game keeps it, saved as the same CSV file; `note` says how it went.
+  function downloadLog(note) {
     if (!window.Module || !Module.jogakmalLogLoaded) {
-      menuNote.textContent = '기록을 불러오는 중입니다. 잠시 뒤에 다시 눌러 주세요.';
+      note.textContent = '기록을 불러오는 중입니다. 잠시 뒤에 다시 눌러 주세요.';
       return;
     }
     var text = null;
@@ -325,13 +326,13 @@
       var missing = e && (e.code === 'ENOENT' || e.errno === 44 || e.errno === 2);
       if (!missing) {
         console.error('jogakmal: the log could not be read: ' + e);
-        menuNote.textContent = '기록을 읽지 못했습니다. 잠시 뒤에 다시 눌러 주세요.';
+        note.textContent = '기록을 읽지 못했습니다. 잠시 뒤에 다시 눌러 주세요.';
         return;
       }
       text = null;
     }
     if (!text) {
-      menuNote.textContent = '아직 저장된 기록이 없습니다.';
+      note.textContent = '아직 저장된 기록이 없습니다.';
       return;
     }
     var link = document.createElement('a');
@@ -340,7 +341,146 @@
     document.body.appendChild(link);
     link.click();
     link.remove();
-    menuNote.textContent = '기록을 내려받았습니다.';
+    note.textContent = '기록을 내려받았습니다.';
+  }
+  document.getElementById('download').addEventListener('click', function () { downloadLog(menuNote); });
+
+  // ---- the records panel --------------------------------------------------------
+  // The game reads its own log (the same reader as the desktop's records
+  // screen) and hands over the figures and texts; the page only lays them out.
+  var recordsPanel = document.getElementById('records');
+  var recordsNote = document.getElementById('records-note');
+  var SVG = 'http://www.w3.org/2000/svg';
+
+  function svgElement(name, attributes) {
+    var element = document.createElementNS(SVG, name);
+    Object.keys(attributes).forEach(function (key) { element.setAttribute(key, String(attributes[key])); });
+    return element;
+  }
+
+  function fillRows(tbody, rows) {
+    tbody.replaceChildren();
+    rows.forEach(function (cells) {
+      var tr = document.createElement('tr');
+      cells.forEach(function (cell, index) {
+        var td = document.createElement(index === 0 ? 'th' : 'td');
+        if (index === 0) {
+          td.scope = 'row';
+        }
+        td.textContent = String(cell);
+        tr.appendChild(td);
+      });
+      tbody.appendChild(tr);
+    });
+  }
+
+  function drawAccuracy(points) {
+    var chart = document.getElementById('records-accuracy');
+    chart.replaceChildren();
+    var W = 600;
+    var H = 220;
+    var xy = points.map(function (point, i) {
+      var x = points.length === 1 ? W / 2 : 12 + i * (W - 24) / (points.length - 1);
+      return [x, H - 8 - (H - 16) * point.percent / 100];
+    });
+    if (xy.length > 1) {
+      chart.appendChild(svgElement('polyline', {
+        points: xy.map(function (p) { return p[0] + ',' + p[1]; }).join(' '),
+        fill: 'none', stroke: '#1f4e99', 'stroke-width': 5, 'vector-effect': 'non-scaling-stroke',
+        'stroke-linejoin': 'round'
+      }));
+    }
+    xy.forEach(function (p) {
+      chart.appendChild(svgElement('line', {
+        x1: p[0], y1: p[1], x2: p[0], y2: p[1], stroke: '#1f4e99', 'stroke-width': 14,
+        'stroke-linecap': 'round', 'vector-effect': 'non-scaling-stroke'
+      }));
+    });
+    var label = points.length === 0 ? '정답률을 그릴 게임이 아직 없습니다.'
+      : '최근 ' + points.length + '번의 정답률: 처음 ' + points[0].percent + '%, 마지막 ' +
+        points[points.length - 1].percent + '%';
+    chart.setAttribute('aria-label', label);
+    fillRows(document.querySelector('#records-accuracy-table tbody'),
+      points.map(function (point) { return [point.label, point.percent + '%']; }));
+  }
+
+  function drawWeeks(weeks) {
+    var list = document.getElementById('records-weeks');
+    list.replaceChildren();
+    var most = Math.max.apply(null, weeks.map(function (week) { return week.minutes; }).concat([1]));
+    weeks.forEach(function (week) {
+      var item = document.createElement('li');
+      var label = document.createElement('span');
+      label.textContent = week.label;
+      var bar = svgElement('svg', { viewBox: '0 0 100 10', preserveAspectRatio: 'none', 'aria-hidden': 'true' });
+      bar.appendChild(svgElement('rect', { x: 0, y: 0, width: 100 * week.minutes / most, height: 10, fill: '#1f4e99' }));
+      var minutes = document.createElement('span');
+      minutes.className = 'minutes';
+      minutes.textContent = week.minutes + '분';
+      item.append(label, bar, minutes);
+      list.appendChild(item);
+    });
+    fillRows(document.querySelector('#records-weeks-table tbody'),
+      weeks.map(function (week) { return [week.label, week.minutes + '분']; }));
+  }
+
+  function showRecords(records) {
+    document.getElementById('records-title').textContent = records.title;
+    var overview = document.getElementById('records-overview');
+    overview.replaceChildren();
+    records.overview.forEach(function (line) {
+      var paragraph = document.createElement('p');
+      paragraph.textContent = String(line);
+      overview.appendChild(paragraph);
+    });
+    document.getElementById('records-body').hidden = records.sessions === 0;
+    document.getElementById('records-accuracy-title').textContent = records.accuracyTitle;
+    document.getElementById('records-weeks-title').textContent = records.weeksTitle;
+    document.getElementById('records-recent-title').textContent = records.recentTitle;
+    drawAccuracy(records.accuracy);
+    drawWeeks(records.weeks);
+    var head = document.querySelector('#records-recent thead tr');
+    head.replaceChildren();
+    records.columns.forEach(function (name) {
+      var th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = String(name);
+      head.appendChild(th);
+    });
+    fillRows(document.querySelector('#records-recent tbody'), records.recent);
+  }
+
+  function openRecords() {
+    if (!window.Module || !Module.jogakmalLogLoaded || !Module._jogakmal_records_json) {
+      menuNote.textContent = '기록을 불러오는 중입니다. 잠시 뒤에 다시 눌러 주세요.';
+      return;
+    }
+    var records = null;
+    try {
+      records = JSON.parse(Module.UTF8ToString(Module._jogakmal_records_json()));
+    } catch (e) {
+      console.error('jogakmal: the records could not be read: ' + e);
+    }
+    if (!records) {
+      menuNote.textContent = '기록을 읽지 못했습니다. 잠시 뒤에 다시 눌러 주세요.';
+      return;
+    }
+    showRecords(records);
+    recordsNote.textContent = '';
+    recordsPanel.showModal();
+    // From the top, the title first (a screen reader reads it on opening).
+    document.getElementById('records-title').focus({ preventScroll: true });
+    recordsPanel.scrollTop = 0;
+  }
+  window.__jogakmalOpenRecords = openRecords;
+
+  document.getElementById('records-open').addEventListener('click', openRecords);
+  document.getElementById('records-download').addEventListener('click', function () { downloadLog(recordsNote); });
+  document.getElementById('records-close').addEventListener('click', function () { recordsPanel.close(); });
+  recordsPanel.addEventListener('close', function () {
+    if (!menu.hidden) {
+      document.getElementById('records-open').focus();
+    }
   });
 
   // ---- the game-UI global ------------------------------------------------------

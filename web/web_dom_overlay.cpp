@@ -5,6 +5,7 @@
 #include "app/game.hpp"
 #include "app/platform_utils.hpp"
 #include "app/utf8.hpp"
+#include "screens/records_view.hpp"
 
 #include <array>
 #include <cstdio>
@@ -463,6 +464,53 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action, 
 }
 
 // ---------------------------------------------------------------------------
+// Records
+
+namespace {
+
+std::string json_list(const auto& items, const auto& write_item)
+{
+    std::string out = "[";
+    bool first = true;
+    for (const auto& item : items) {
+        out += first ? "" : ", ";
+        first = false;
+        out += write_item(item);
+    }
+    return out + "]";
+}
+
+} // namespace
+
+std::string records_json(const RecordsSummary& summary)
+{
+    const auto text = [](const std::string& value) { return json_string(value); };
+    std::string out = "{";
+    out += "\"sessions\": " + std::to_string(summary.sessions);
+    out += ", \"completedGames\": " + std::to_string(summary.completed_games);
+    out += ", \"highestLevel\": " + std::to_string(summary.highest_level);
+    out += ", \"malformedRows\": " + std::to_string(summary.malformed_rows);
+    out += ", \"title\": " + json_string(RECORDS_TITLE);
+    out += ", \"overview\": " + json_list(records_overview(summary), text);
+    out += ", \"accuracyTitle\": " + json_string(RECORDS_ACCURACY_TITLE);
+    out += ", \"accuracy\": " + json_list(summary.accuracy, [](const AccuracyPoint& point) {
+               return "{\"label\": " + json_string(records_day_and_time(point.started_at)) +
+                      ", \"percent\": " + std::to_string(point.percent) + "}";
+           });
+    out += ", \"weeksTitle\": " + json_string(RECORDS_WEEKS_TITLE);
+    out += ", \"weeks\": " + json_list(summary.weeks, [](const WeekMinutes& week) {
+               return "{\"label\": " + json_string(records_week(week.monday)) +
+                      ", \"minutes\": " + std::to_string(week.minutes) + "}";
+           });
+    out += ", \"recentTitle\": " + json_string(RECORDS_RECENT_TITLE);
+    out += ", \"columns\": " + json_list(RECORDS_COLUMNS, [](const char* name) { return json_string(name); });
+    out += ", \"recent\": " + json_list(summary.recent, [&](const SessionRecord& session) {
+               return json_list(records_session_cells(session), text);
+           });
+    return out + "}";
+}
+
+// ---------------------------------------------------------------------------
 // Installation
 
 WebDomOverlay::WebDomOverlay(ChoiceGame& game, std::unique_ptr<GameUiPage> page) : bridge(std::move(page))
@@ -684,6 +732,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void jogakmal_wake()
         set_pace(loop, Pace::every_frame);
         web_frame(&loop);
     }
+}
+
+// The page's records panel: what the log holds now, read by the same reader
+// as the desktop's records screen. The text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* jogakmal_records_json()
+{
+    static std::string text;
+    WebLoop& loop = web_loop();
+    try {
+        const LogReading reading = loop.game ? read_log_files(loop.game->session_logger.log_files()) : LogReading{};
+        text = records_json(summarize_records(reading, std::chrono::floor<std::chrono::seconds>(local_clock_now())));
+    } catch (...) {
+        text.clear();
+    }
+    return text.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void jogakmal_page_hidden()

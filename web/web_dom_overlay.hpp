@@ -2,6 +2,7 @@
 
 #include "engine/choice_engine.hpp"
 #include "engine/content_blocks.hpp"
+#include "log/session_records.hpp"
 
 #include <memory>
 #include <optional>
@@ -139,6 +140,10 @@ public:
     std::optional<StatePayload> last_payload;
     BrowserOverlayBridge bridge;
 };
+
+// The records for the page's panel, as JSON: the same figures and texts as
+// the desktop's records screen.
+[[nodiscard]] std::string records_json(const RecordsSummary& summary);
 
 // The browser build's entry: banner, game, overlay, and a frame loop that hands
 // control back to the browser once per frame.

@@ -125,6 +125,105 @@ function dialogPayload(kicker, title, body, lines, primary, primaryLabel, second
     secondaryAction: secondary, secondaryLabel });
 }
 
+// ---- the records panel ---------------------------------------------------------
+
+const pad = (n) => String(n).padStart(2, '0');
+const localStamp = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}T` +
+  `${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}`;
+const mondayOf = (d) => {
+  const day = new Date(d.getFullYear(), d.getMonth(), d.getDate());
+  day.setDate(day.getDate() - ((day.getDay() + 6) % 7));
+  return day;
+};
+
+// A known log a few weeks long, and the figures the panel must show for it.
+function knownLog(now) {
+  const sessions = [
+    { daysAgo: 70, status: 'completed', seconds: 1500, levels: 20, correct: 100, wrong: 20 },
+    { daysAgo: 20, status: 'stopped', seconds: 400, levels: 2, correct: 14, wrong: 4 },
+    { daysAgo: 9, status: 'completed', seconds: 1700, levels: 20, correct: 111, wrong: 9 },
+    { daysAgo: 2, status: 'stopped', seconds: 95, levels: 0, correct: 0, wrong: 0 },
+    { daysAgo: 1, status: 'stopped', seconds: 610, levels: 3, correct: 19, wrong: 5 },
+  ];
+  let text = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,' +
+    'wrong_actions,hints_used,restarts,score\r\n';
+  for (const s of sessions) {
+    const start = new Date(now.getFullYear(), now.getMonth(), now.getDate() - s.daysAgo, 10, 0, 0);
+    s.start = start;
+    const end = new Date(start.getTime() + s.seconds * 1000);
+    text += `orvanta_61_word_completion,${s.status},${localStamp(start)},${localStamp(end)},${s.seconds},ko,` +
+      `${s.levels},${s.correct},${s.wrong},0,0,${s.correct}\r\n`;
+    if (s.daysAgo === 20) {
+      text += 'orvanta_61_word_completion,stopped,yesterday,today,1,ko,0,0,0,0,0,0\r\n';
+    }
+  }
+  const thisMonday = mondayOf(now);
+  const weeks = Array.from({ length: 8 }, (_, i) => {
+    const monday = new Date(thisMonday);
+    monday.setDate(monday.getDate() - 7 * (7 - i));
+    const seconds = sessions.filter((s) => mondayOf(s.start).getTime() === monday.getTime())
+      .reduce((sum, s) => sum + s.seconds, 0);
+    return [`${monday.getMonth() + 1}/${monday.getDate()}`, `${Math.floor((seconds + 30) / 60)}분`];
+  });
+  const accuracy = sessions.filter((s) => s.correct + s.wrong > 0)
+    .map((s) => `${Math.round(100 * s.correct / (s.correct + s.wrong))}%`);
+  return { text, weeks, accuracy, sessions };
+}
+
+const tableRows = (page, selector) => page.locator(`${selector} tbody tr`).evaluateAll((rows) =>
+  rows.map((row) => [...row.children].map((cell) => cell.textContent)));
+
+async function checkRecords(page, name, width, height) {
+  await page.waitForFunction(() => window.Module && Module.jogakmalLogLoaded, null, { timeout: 20000 });
+  const LOG_PATH = '/session_logs/orvanta_61_word_completion_sessions.csv';
+  await page.evaluate((file) => { try { Module.FS.unlink(file); } catch { /* none yet */ } }, LOG_PATH);
+  await page.locator('#records-open').click();
+  await page.locator('#records').waitFor({ state: 'visible' });
+  const empty = await page.locator('#records-overview p').allTextContents();
+  check(`${name}: a first-time player sees a friendly line instead of empty charts`,
+    empty[0] === '아직 기록이 없습니다.' && await page.locator('#records-body').isHidden(), empty.join('|'));
+  await checkAxe(page, `the empty records panel at ${name}`);
+  await page.keyboard.press('Escape');
+  await page.locator('#records').waitFor({ state: 'hidden' });
+  check(`${name}: Esc closes the records and the focus goes back to their button`,
+    await page.evaluate(() => document.activeElement.id === 'records-open'));
+
+  const now = new Date();
+  const known = knownLog(now);
+  await page.evaluate(([file, text]) => Module.FS.writeFile(file, text), [LOG_PATH, known.text]);
+  await page.keyboard.press('Enter');
+  await page.locator('#records').waitFor({ state: 'visible' });
+  await shot(page, `records-${name}`);
+  const overview = await page.locator('#records-overview p').allTextContents();
+  check(`${name}: the overview counts sessions, completed games, the highest level and skipped lines`,
+    overview.join('|') === '모두 5번 했고, 끝까지 마친 게임은 2번입니다.|가장 높이 오른 단계는 20단계입니다.|' +
+      '읽을 수 없는 줄 1개는 뺐습니다.', overview.join('|'));
+  const accuracy = (await tableRows(page, '#records-accuracy-table')).map((row) => row[1]);
+  check(`${name}: the accuracy table holds each session with answers`,
+    JSON.stringify(accuracy) === JSON.stringify(known.accuracy), JSON.stringify(accuracy));
+  const weeks = await tableRows(page, '#records-weeks-table');
+  check(`${name}: practice minutes per week for the last 8 weeks`,
+    JSON.stringify(weeks) === JSON.stringify(known.weeks), `${JSON.stringify(weeks)} vs ${JSON.stringify(known.weeks)}`);
+  const recent = await tableRows(page, '#records-recent');
+  const newest = known.sessions.at(-1);
+  check(`${name}: the last sessions, newest first, with their figures`, recent.length === 5 &&
+    recent[0].slice(1).join('|') === '중간에 멈춤|3단계|19 / 5|79%|10분' &&
+    recent[0][0].startsWith(`${newest.start.getMonth() + 1}월 ${newest.start.getDate()}일 (`) &&
+    recent[1][4] === '-', JSON.stringify(recent.slice(0, 2)));
+  const points = await page.locator('#records-accuracy line').count();
+  check(`${name}: the chart draws one point per session with answers`, points === known.accuracy.length);
+  const panel = await page.locator('#records').boundingBox();
+  const tiny = (await textSizes(page)).filter((t) => t.size < 24);
+  check(`${name}: the records panel fits the screen with no text under 24 px`,
+    inside(panel, width, height) && tiny.length === 0, JSON.stringify({ panel, tiny }));
+  await page.locator('#records details summary').first().click();
+  await checkAxe(page, `the records panel at ${name}`);
+  const after = await page.evaluate((file) => Module.FS.readFile(file, { encoding: 'utf8' }), LOG_PATH);
+  check(`${name}: viewing the records leaves the log as it was`, after === known.text);
+  await page.locator('#records-close').click();
+  await page.locator('#records').waitFor({ state: 'hidden' });
+}
+
 // ---- the runs -------------------------------------------------------------------------
 
 const server = await serve(webDir);
@@ -213,7 +312,7 @@ try {
       await waitForStateOf(page, (s) => s.menuVisible, `the menu at ${name}`, 20000);
       await shot(page, `menu-${name}`);
       const menuButtons = await visibleButtons(page);
-      check(`${name}: the menu's buttons are inside the screen and at least 44 px`, menuButtons.length === 3 &&
+      check(`${name}: the menu's buttons are inside the screen and at least 44 px`, menuButtons.length === 4 &&
         menuButtons.every((b) => inside(b, width, height) && b.width >= 44 && b.height >= 44),
       JSON.stringify(menuButtons));
       if (width === 1280 || width === 360) {
@@ -264,6 +363,7 @@ try {
         await checkAxe(page, `the guide at ${name}`);
         await page.keyboard.press('Escape');
         await waitForStateOf(page, (s) => s.menuVisible, 'the menu after the guide');
+        await checkRecords(page, name, width, height);
 
         const injected = [
           ['the last level\'s dialog', dialogPayload('ROUND CLEAR', '마지막 단계를 마쳤습니다',
