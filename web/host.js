@@ -133,10 +133,11 @@
   }
 
   // ---- drawing the state -----------------------------------------------------
-  function setLines(element, lines) {
+  // One element of `tag` (a div unless told) per line, as text.
+  function setLines(element, lines, tag) {
     element.replaceChildren();
     (lines || []).forEach(function (line) {
-      var row = document.createElement('div');
+      var row = document.createElement(tag || 'div');
       row.textContent = String(line);
       element.appendChild(row);
     });
@@ -266,13 +267,7 @@
     document.getElementById('dialog-kicker').textContent = state.modalKicker;
     document.getElementById('dialog-title').textContent = state.modalTitle;
     document.getElementById('dialog-body').textContent = state.modalBody;
-    var lines = document.getElementById('dialog-lines');
-    lines.replaceChildren();
-    state.modalLines.forEach(function (line) {
-      var item = document.createElement('li');
-      item.textContent = String(line);
-      lines.appendChild(item);
-    });
+    setLines(document.getElementById('dialog-lines'), state.modalLines, 'li');
     primary.textContent = state.primaryLabel;
     primary.dataset.action = state.primaryAction;
     secondary.textContent = state.secondaryLabel;
@@ -426,13 +421,7 @@
 
   function showRecords(records) {
     document.getElementById('records-title').textContent = records.title;
-    var overview = document.getElementById('records-overview');
-    overview.replaceChildren();
-    records.overview.forEach(function (line) {
-      var paragraph = document.createElement('p');
-      paragraph.textContent = String(line);
-      overview.appendChild(paragraph);
-    });
+    setLines(document.getElementById('records-overview'), records.overview, 'p');
     document.getElementById('records-body').hidden = records.sessions === 0;
     document.getElementById('records-accuracy-title').textContent = records.accuracyTitle;
     document.getElementById('records-weeks-title').textContent = records.weeksTitle;
