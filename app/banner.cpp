@@ -13,6 +13,11 @@
 void print_banner()
 {
 #ifdef _WIN32
+    // A windowed program has no console of its own (none flashes up beside the
+    // game); started from a console, it writes its banner there, in UTF-8.
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+    }
     SetConsoleOutputCP(CP_UTF8);
 #endif
     // stdio, not iostreams: the browser build's download stays smaller.

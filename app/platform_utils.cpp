@@ -108,7 +108,9 @@ void setup_display_environment()
     // Without this Windows scales the window up and blurs the large type.
     if (HMODULE user32 = LoadLibraryW(L"user32.dll")) {
         using SetDpiAware = BOOL(WINAPI*)();
-        if (auto set_aware = reinterpret_cast<SetDpiAware>(GetProcAddress(user32, "SetProcessDPIAware"))) {
+        // Through void(*)(), the type that may stand for any function.
+        const auto found = reinterpret_cast<void (*)()>(GetProcAddress(user32, "SetProcessDPIAware"));
+        if (auto set_aware = reinterpret_cast<SetDpiAware>(found)) {
             set_aware();
         }
     }
@@ -134,6 +136,27 @@ std::string get_font_name()
     return "notosanscjkkr";
 }
 
+fs::path path_from_utf8(std::string_view utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string path_to_utf8(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::FILE* open_file(const fs::path& path, const char* mode)
+{
+#ifdef _WIN32
+    const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(path.c_str(), wide_mode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
 fs::path resource_base_dir()
 {
     if constexpr (SYSTEM_DATA_DIR != nullptr) {
@@ -143,7 +166,7 @@ fs::path resource_base_dir()
     // for a packed macOS application.
     const std::unique_ptr<char, decltype(&SDL_free)> base(SDL_GetBasePath(), &SDL_free);
     if (base) {
-        return fs::path(base.get());
+        return path_from_utf8(base.get());
     }
     std::error_code error;
     const fs::path current = fs::current_path(error);
@@ -176,7 +199,7 @@ std::optional<fs::path> get_font_path()
 std::optional<fs::path> per_user_data_dir()
 {
     const std::unique_ptr<char, decltype(&SDL_free)> dir(SDL_GetPrefPath(nullptr, "jogakmal"), &SDL_free);
-    return dir ? std::optional<fs::path>(fs::path(dir.get())) : std::nullopt;
+    return dir ? std::optional<fs::path>(path_from_utf8(dir.get())) : std::nullopt;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -234,7 +257,7 @@ EM_JS(void, jogakmal_persist, (), {
 
 void mount_persistent_dir(const fs::path& dir)
 {
-    jogakmal_mount_persistent_dir(dir.string().c_str());
+    jogakmal_mount_persistent_dir(path_to_utf8(dir).c_str());
 }
 
 bool persistent_dir_ready()
@@ -398,8 +421,7 @@ bool font_file_is_complete(const fs::path& path, long face_index)
     }
     std::error_code error;
     const std::uint64_t file_size = fs::file_size(path, error);
-    const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.string().c_str(), "rb"),
-                                                                  &std::fclose);
+    const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(open_file(path, "rb"), &std::fclose);
     if (error || !file) {
         return false;
     }
@@ -449,7 +471,7 @@ FontPtr open_font_file(const fs::path& path, int size, long face_index = 0)
     if (!font_file_is_complete(path, face_index)) {
         return nullptr;
     }
-    return usable_or_null(TTF_OpenFontIndex(path.string().c_str(), size, face_index));
+    return usable_or_null(TTF_OpenFontIndex(path_to_utf8(path).c_str(), size, face_index));
 }
 
 struct SystemFontFile {

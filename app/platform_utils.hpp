@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -33,6 +34,14 @@ void setup_display_environment();
 
 // The installed system font to ask for when no font file is found.
 [[nodiscard]] std::string get_font_name();
+
+// Paths cross into and out of SDL and the C library as UTF-8 on every platform.
+// A narrow std::string would be read in the ANSI code page on Windows, which
+// breaks a folder or user name in Korean letters.
+[[nodiscard]] std::filesystem::path path_from_utf8(std::string_view utf8);
+[[nodiscard]] std::string path_to_utf8(const std::filesystem::path& path);
+// fopen for a path, wide on Windows.
+[[nodiscard]] std::FILE* open_file(const std::filesystem::path& path, const char* mode);
 
 // The directory the program's resources live in: the bundle's resource directory
 // when packed, else the directory of the executable.

@@ -25,7 +25,7 @@ SurfacePtr load_with_alpha(const std::filesystem::path& path)
     if (!is_regular_file_path(path)) {
         return nullptr;
     }
-    const SurfacePtr loaded(IMG_Load(path.string().c_str()));
+    const SurfacePtr loaded(IMG_Load(path_to_utf8(path).c_str()));
     if (!loaded || loaded->w <= 0 || loaded->h <= 0) {
         return nullptr;
     }

@@ -16,7 +16,7 @@ sudo=""
 cleanup() {
     [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-    [ "$installed" -eq 1 ] && $sudo dpkg --purge jogakmal >/dev/null 2>&1
+    [ "$installed" -eq 1 ] && DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 purge -y -qq jogakmal >/dev/null 2>&1
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -52,7 +52,7 @@ appstreamcli validate --no-net "$scratch/contents/usr/share/metainfo/kr.jogakmal
     fail "the package carries a copy of the font instead of a link"
 
 # ---- install --------------------------------------------------------------------
-if ! DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb" >"$scratch/install.log" 2>&1; then
+if ! DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$deb" >"$scratch/install.log" 2>&1; then
     cat "$scratch/install.log"
     echo "FAIL: the package does not install"
     exit 1
@@ -105,7 +105,7 @@ tail -n 1 "$csv" | grep -qE $'^orvanta_61_word_completion,stopped,.*,ko,0,(1,0,0
 [ -e /usr/share/jogakmal/session_logs ] && fail "the game wrote into its installed data directory"
 
 # ---- remove -----------------------------------------------------------------------
-$sudo dpkg --purge jogakmal >/dev/null 2>&1 || fail "the package does not remove"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 purge -y -qq jogakmal >/dev/null 2>&1 || fail "the package does not remove"
 installed=0
 for path in /usr/games/jogakmal /usr/share/jogakmal /usr/share/applications/kr.jogakmal.Jogakmal.desktop \
     /usr/share/icons/hicolor/scalable/apps/jogakmal.svg; do

@@ -4,7 +4,8 @@
 #   tools/setup.sh          packages to build and play, then the build
 #   tools/setup.sh --test   the same plus GoogleTest, Xvfb, xdotool, clang-format, fonts,
 #                           Chromium and Node.js for the browser tests, clang for
-#                           the fuzzers, valgrind, and the Debian packaging tools
+#                           the fuzzers, valgrind, the Debian packaging tools, and
+#                           mingw-w64, Wine and NSIS for the Windows game
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,8 @@ packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-de
 if [ "${1:-}" = "--test" ]; then
     packages+=(libgtest-dev clang-format xvfb xauth xdotool fonts-nanum chromium ninja-build
         clang libclang-rt-14-dev nlohmann-json3-dev valgrind
-        debhelper dpkg-dev lintian desktop-file-utils appstream)
+        debhelper dpkg-dev lintian desktop-file-utils appstream
+        g++-mingw-w64-x86-64-posix wine64 nsis zip unzip)
     # Node.js from Debian only where the machine has none of its own.
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The Windows game under Wine (64-bit), on a private X server: the setup
+# program installs silently into a folder whose path has Korean letters, the
+# installed game opens its window captioned 조각말, answers a question by a
+# key press, writes one "stopped" row beside itself when its window is closed,
+# and the uninstaller removes the program but keeps the log. The portable .zip
+# holds the same program. Everything happens in a scratch Wine prefix.
+#   tests/windows_test.sh DIST_DIR
+set -u
+dist=$(cd "$1" && pwd)
+wine=/usr/lib/wine/wine64
+scratch=$(mktemp -d)
+. "$(dirname "$0")/script_helpers.sh"
+# Wine maps the Windows desktop into HOME and would add menu entries there:
+# HOME is the scratch directory, and the menu builder is off.
+export HOME="$scratch/home" WINEPREFIX="$scratch/prefix" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DESKTOP_DIR
+mkdir -p "$HOME"
+cleanup() {
+    WINEPREFIX="$scratch/prefix" /usr/lib/wine/wineserver -k 2>/dev/null
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+setup=$(ls "$dist"/jogakmal-*-setup.exe 2>/dev/null | head -1)
+zip=$(ls "$dist"/jogakmal-*-portable.zip 2>/dev/null | head -1)
+[ -n "$setup" ] && [ -n "$zip" ] || { echo "FAIL: no setup program or portable zip in $dist"; exit 1; }
+unzip -l "$zip" | grep -q 'Jogakmal/jogakmal.exe' || fail "the portable zip holds no Jogakmal/jogakmal.exe"
+unzip -l "$zip" | grep -q 'Jogakmal/assets/fonts/malgun.ttf' || fail "the portable zip holds no font"
+
+if ! start_xvfb; then
+    echo "FAIL: Xvfb did not start"
+    exit 1
+fi
+"$wine" wineboot --init >/dev/null 2>&1 || { echo "FAIL: wineboot"; exit 1; }
+
+# ---- install ---------------------------------------------------------------------
+user=$(ls "$WINEPREFIX/drive_c/users" | grep -v -x -e Public | head -1)
+install_windows="C:\\users\\$user\\할머니\\조각말"
+install_dir="$WINEPREFIX/drive_c/users/$user/할머니/조각말"
+"$wine" "$setup" /S "/D=$install_windows" >/dev/null 2>&1
+wait_until "$timeout_s" test -f "$install_dir/uninstall.exe" || fail "the setup program did not install into $install_windows"
+[ -f "$install_dir/jogakmal.exe" ] && [ -f "$install_dir/assets/fonts/malgun.ttf" ] || fail "the program or its font is missing"
+start_menu=$(find "$WINEPREFIX/drive_c/users/$user" -name '조각말.lnk' -path '*Start Menu*' | head -1)
+desktop=$(find -L "$WINEPREFIX/drive_c/users/$user/Desktop" -maxdepth 1 -name '조각말.lnk' | head -1)
+[ -n "$start_menu" ] || fail "no Start-menu shortcut named 조각말"
+[ -n "$desktop" ] || fail "no desktop shortcut named 조각말"
+
+# ---- play -------------------------------------------------------------------------
+csv="$install_dir/session_logs/orvanta_61_word_completion_sessions.csv"
+journal_has_answer() { grep -qsE '^metric\.(correct|wrong)_actions=1' "$install_dir"/session_logs/*.journal; }
+(cd "$install_dir" && exec "$wine" "$install_windows\\jogakmal.exe" >"$scratch/out" 2>"$scratch/err") &
+launcher=$!
+window=""
+deadline=$((SECONDS + timeout_s))
+while [ -z "$window" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    window=$(xdotool search --onlyvisible --name '^조각말$' 2>/dev/null | head -1)
+    [ -z "$window" ] && sleep 0.2
+done
+if [ -z "$window" ]; then
+    fail "the installed game opened no window captioned 조각말"
+else
+    xdotool key --window "$window" space
+    wait_until "$timeout_s" eval 'compgen -G "$install_dir/session_logs/*.journal" >/dev/null' ||
+        fail "Space on the menu opened no session"
+    xdotool key --window "$window" Return
+    wait_until "$timeout_s" journal_has_answer || fail "Return answered nothing"
+    # The window's close button, as Windows sends it.
+    xdotool key --window "$window" alt+F4
+    wait_until "$timeout_s" not_running "$launcher" || fail "closing the window did not end the game"
+    [ "$(wc -l <"$csv" 2>/dev/null)" = 2 ] || fail "the log holds $(wc -l <"$csv" 2>/dev/null) lines, expected the header and one row"
+    tail -n 1 "$csv" | grep -qE $'^orvanta_61_word_completion,stopped,.*,ko,0,(1,0,0,0,1|0,1,0,0,0)\r$' ||
+        fail "not one stopped row with one answer: $(tail -n 1 "$csv" 2>/dev/null)"
+fi
+
+# ---- uninstall ----------------------------------------------------------------------
+"$wine" "$install_windows\\uninstall.exe" /S >/dev/null 2>&1
+wait_until "$timeout_s" eval '! test -e "$install_dir/jogakmal.exe"' || fail "the uninstaller left the program"
+[ -e "$start_menu" ] && fail "the uninstaller left the Start-menu shortcut"
+[ -s "$csv" ] || fail "the uninstaller took the session log"
+
+[ "$failures" -eq 0 ] && echo "Windows checks passed"
+exit "$failures"
