@@ -16,6 +16,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+// These need windows.h first.
+#include <knownfolders.h>
+#include <shlobj.h>
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -527,6 +531,28 @@ std::optional<SystemFontFile> find_system_font(std::string_view name)
     int index = 0;
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
     return SystemFontFile{fs::path(reinterpret_cast<const char*>(file)), index};
+}
+#elif defined(_WIN32)
+// Windows keeps its fonts in a folder the system names (not always C:\Windows\Fonts).
+std::optional<SystemFontFile> find_system_font(std::string_view name)
+{
+    if (name != "malgungothic") {
+        return std::nullopt;
+    }
+    PWSTR folder = nullptr;
+    if (FAILED(SHGetKnownFolderPath(FOLDERID_Fonts, 0, nullptr, &folder))) {
+        CoTaskMemFree(folder);
+        return std::nullopt;
+    }
+    const fs::path fonts(folder);
+    CoTaskMemFree(folder);
+    // The bold face first: the game's own face is bold, for large type.
+    for (const char* file : {"malgunbd.ttf", "malgun.ttf"}) {
+        if (is_regular_file_path(fonts / file)) {
+            return SystemFontFile{fonts / file, 0};
+        }
+    }
+    return std::nullopt;
 }
 #else
 std::optional<SystemFontFile> find_system_font(std::string_view)
