@@ -88,8 +88,10 @@ int main(int argc, char** argv)
     LogReading parsed;
     const double parse_ms = time_ms([&] { parsed = read_log_text(text); }, runs);
     const double summary_ms = time_ms([&] { sessions += summarize_records(parsed, now).recent.size(); }, runs);
-    std::printf("records of %d rows (%.1f MB): %zu sessions read (%zu)\n", rows,
-                static_cast<double>(fs::file_size(file)) / 1e6, parsed.sessions.size(), sessions % 2);
+    // `sessions` keeps the timed work from being optimised away.
+    std::printf("records of %d rows (%.1f MB): %zu sessions read%s\n", rows,
+                static_cast<double>(fs::file_size(file)) / 1e6, parsed.sessions.size(),
+                sessions == 0 ? " (none?)" : "");
     std::printf("  read the bytes alone (baseline): %8.1f ms (median of %d)\n", bytes_ms, runs);
     std::printf("  of which parsing the text:       %8.1f ms; summing up: %.1f ms\n", parse_ms, summary_ms);
     std::printf("  open the records screen:         %8.1f ms (median of %d), %.1fx the baseline\n", open_ms, runs,

@@ -461,7 +461,6 @@
     document.getElementById('records-title').focus({ preventScroll: true });
     recordsPanel.scrollTop = 0;
   }
-  window.__jogakmalOpenRecords = openRecords;
 
   document.getElementById('records-open').addEventListener('click', openRecords);
   document.getElementById('records-download').addEventListener('click', function () { downloadLog(recordsNote); });
