@@ -365,31 +365,87 @@ bool append_whole_or_nothing(const fs::path& file, const std::function<std::stri
     return whole;
 }
 #else
+namespace {
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using FileHandle = std::unique_ptr<void, HandleCloser>;
+
+// Windows locks are mandatory: a lock over the text would keep a carer's
+// spreadsheet from reading the log meanwhile. The games lock one byte far past
+// any log's end instead, and only each other wait for it.
+OVERLAPPED lock_position()
+{
+    OVERLAPPED at{};
+    at.OffsetHigh = 0x40000000;
+    return at;
+}
+
+OVERLAPPED at_offset(LONGLONG offset)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+}
+
+AppendTarget inspect_end(HANDLE handle, LONGLONG size)
+{
+    AppendTarget target;
+    target.empty = size == 0;
+    if (!target.empty) {
+        char last = 0;
+        DWORD read = 0;
+        OVERLAPPED at = at_offset(size - 1);
+        target.ends_with_line_feed = ReadFile(handle, &last, 1, &read, &at) && read == 1 && last == '\n';
+    }
+    return target;
+}
+
+bool write_at_end(HANDLE handle, LONGLONG size, const std::string& bytes)
+{
+    DWORD written = 0;
+    OVERLAPPED at = at_offset(size);
+    const bool whole =
+        WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, &at) && written == bytes.size();
+    if (!whole) {
+        // A full disk took part of the row: cut it off so the next row starts clean.
+        LARGE_INTEGER end{};
+        end.QuadPart = size;
+        SetFilePointerEx(handle, end, nullptr, FILE_BEGIN);
+        SetEndOfFile(handle);
+    }
+    return whole;
+}
+
+} // namespace
+
 bool append_whole_or_nothing(const fs::path& file, const std::function<std::string(const AppendTarget&)>& compose)
 {
-    std::error_code error;
-    const bool existed = fs::exists(file, error);
-    if (existed && !fs::is_regular_file(file, error)) {
+    // Other games open the log too, and anyone may read it meanwhile.
+    HANDLE raw = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (raw == INVALID_HANDLE_VALUE) {
         return false;
     }
-    AppendTarget target;
-    target.empty = !existed || fs::file_size(file, error) == 0;
-    if (!target.empty) {
-        std::FILE* in = _wfopen(file.c_str(), L"rb");
-        if (in) {
-            target.ends_with_line_feed = std::fseek(in, -1, SEEK_END) == 0 && std::fgetc(in) == '\n';
-            std::fclose(in);
+    const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
+    bool whole = false;
+    {
+        const FileHandle handle(raw);
+        OVERLAPPED lock = lock_position();
+        // A device under the log's name is no log. Two games finishing at once take turns.
+        if (GetFileType(raw) == FILE_TYPE_DISK && LockFileEx(raw, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lock)) {
+            LARGE_INTEGER size{};
+            if (GetFileSizeEx(raw, &size)) {
+                whole = write_at_end(raw, size.QuadPart, compose(inspect_end(raw, size.QuadPart)));
+            }
+            UnlockFileEx(raw, 0, 1, 0, &lock);
         }
     }
-    const std::string bytes = compose(target);
-    std::FILE* out = _wfopen(file.c_str(), L"ab");
-    if (!out) {
-        return false;
-    }
-    const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    std::fclose(out);
-    if (!whole && !existed) {
-        fs::remove(file, error);
+    if (!whole && created) {
+        // Fails harmlessly while another game has the file open: it writes the header then.
+        DeleteFileW(file.c_str());
     }
     return whole;
 }

@@ -1,5 +1,7 @@
 #include "log/session_journal.hpp"
 
+#include "app/platform_utils.hpp"
+
 #include <charconv>
 #include <fstream>
 #include <optional>
@@ -17,6 +19,9 @@
 #endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#endif
+#ifdef _WIN32
+#include <windows.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -158,7 +163,13 @@ void FileJournalStore::release()
         ::close(own_fd);
     }
 #endif
+#ifdef _WIN32
+    if (own_claim) {
+        CloseHandle(own_claim);
+    }
+#endif
     own_fd = -1;
+    own_claim = nullptr;
 }
 
 #ifdef JOGAKMAL_POSIX_JOURNAL
@@ -274,6 +285,114 @@ void FileJournalStore::settle_left_behind(const std::function<bool(std::string_v
                 ::unlink(path.c_str());
             }
             ::close(fd);
+        }
+    }
+}
+#elif defined(_WIN32)
+namespace {
+
+// A running game owns its journal by holding "<journal>.owner" open, shared
+// with no one. Windows closes the file however the game ends, and so deletes
+// it; a journal whose owner file can be opened has been left behind. (Windows
+// will not rename over a file someone holds open, so the journal itself is
+// never held open for long.)
+HANDLE claim(const fs::path& journal)
+{
+    const fs::path owner = fs::path(journal).concat(".owner");
+    const HANDLE handle = CreateFileW(owner.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+// Writes `text` to a new file beside `target` and moves it over `target`, on
+// disk before the move, so a power cut leaves the old journal or the whole new one.
+bool replace_whole(const fs::path& target, std::string_view text)
+{
+    const fs::path temporary = fs::path(target).concat(".new");
+    const HANDLE handle =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    DWORD written = 0;
+    const bool whole = WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                       written == text.size() && FlushFileBuffers(handle);
+    CloseHandle(handle);
+    if (!whole || !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void FileJournalStore::save(std::string_view text)
+{
+    if (!own_file.empty()) {
+        replace_whole(own_file, text);
+        return;
+    }
+    // Claimed before it exists, so no other game ever sees it unowned.
+    const std::string name = game_key + "_open_session." + std::to_string(GetCurrentProcessId()) + "." +
+                             std::to_string(std::random_device{}()) + std::string(JOURNAL_SUFFIX);
+    const auto try_in = [&](const fs::path& where) {
+        std::error_code ignored;
+        fs::create_directories(where, ignored);
+        const HANDLE owner = claim(where / name);
+        if (!owner) {
+            return false;
+        }
+        if (!replace_whole(where / name, text)) {
+            CloseHandle(owner);
+            return false;
+        }
+        own_file = where / name;
+        own_claim = owner;
+        return true;
+    };
+    if (!try_in(dir) && fallback) {
+        if (const auto other = fallback()) {
+            try_in(*other);
+        }
+    }
+}
+
+void FileJournalStore::discard()
+{
+    if (!own_file.empty()) {
+        DeleteFileW(own_file.c_str());
+        own_file.clear();
+    }
+    release();
+}
+
+void FileJournalStore::settle_left_behind(const std::function<bool(std::string_view text)>& settle)
+{
+    const std::string prefix = game_key + "_open_session.";
+    for (const fs::path& searched : dirs_to_search()) {
+        std::error_code error;
+        for (fs::directory_iterator entry(searched, error), end; !error && entry != end; entry.increment(error)) {
+            const fs::path path = entry->path();
+            const std::string name = path_to_utf8(path.filename());
+            if (!name.starts_with(prefix) || !name.ends_with(JOURNAL_SUFFIX) || path == own_file ||
+                !entry->is_regular_file(error)) {
+                continue;
+            }
+            // Taken: a running game owns it.
+            const HANDLE owner = claim(path);
+            if (!owner) {
+                continue;
+            }
+            std::string text;
+            {
+                std::ifstream in(path, std::ios::binary);
+                text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+            if (settle(text)) {
+                DeleteFileW(path.c_str());
+            }
+            CloseHandle(owner);
         }
     }
 }

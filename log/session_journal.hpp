@@ -85,7 +85,8 @@ private:
     std::filesystem::path dir;
     FallbackDir fallback;
     std::filesystem::path own_file;
-    int own_fd = -1;
+    int own_fd = -1;           // POSIX: the journal, locked while this game runs
+    void* own_claim = nullptr; // Windows: the open owner file beside the journal
 };
 
 // The browser's store (localStorage, which survives a closed tab): one key per tab.

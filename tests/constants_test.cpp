@@ -1,4 +1,5 @@
 #include "app/constants.hpp"
+#include "tests/test_env.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST(ScreenSize, FontSizesNeverFallBelowTheirFloors)
 
 TEST(ScreenSize, UnreadableDisplayGivesTheDefaultSize)
 {
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    set_test_env("SDL_VIDEODRIVER", "no-such-driver");
     EXPECT_EQ(get_optimal_screen_size(), std::make_pair(1440, 900));
 }
 
@@ -69,7 +70,7 @@ TEST(Settings, AreFixedOnceAtStartUp)
     EXPECT_EQ(FONT_SIZE_MEDIUM, 40);
     EXPECT_EQ(FONT_SIZE_SMALL, 28);
 
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    set_test_env("SDL_VIDEODRIVER", "no-such-driver");
     SDL_Quit();
     load_settings();
     EXPECT_EQ(SCREEN_WIDTH, 1100) << "a second load must change nothing";

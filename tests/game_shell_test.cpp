@@ -1,6 +1,7 @@
 #include "app/constants.hpp"
 #include "app/game.hpp"
 #include "tests/pixels.hpp"
+#include "tests/test_env.hpp"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST(FrameLoop, RunReturnsAfterTheCloseRequest)
 
 TEST(FrameLoop, ConstructionFailsWithoutAVideoDriver)
 {
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    set_test_env("SDL_VIDEODRIVER", "no-such-driver");
     EXPECT_ANY_THROW(Game{});
 }
 

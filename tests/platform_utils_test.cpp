@@ -1,4 +1,5 @@
 #include "app/platform_utils.hpp"
+#include "tests/test_env.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -109,27 +111,52 @@ TEST(PointerPosition, ReadsSdlEvents)
     EXPECT_EQ(platform::_get_web_canvas_metrics().has_value(), IS_WEB_PLATFORM);
 }
 
-TEST(Platform, NamesLinuxAndItsFont)
+TEST(Platform, NamesItselfAndItsFont)
 {
+#ifdef _WIN32
+    EXPECT_EQ(get_platform(), "Windows");
+    EXPECT_TRUE(is_windows());
+    EXPECT_FALSE(is_linux());
+    EXPECT_EQ(get_font_name(), "malgungothic");
+#else
     EXPECT_EQ(get_platform(), "Linux");
     EXPECT_TRUE(is_linux());
     EXPECT_FALSE(is_windows());
-    EXPECT_FALSE(is_macos());
     EXPECT_EQ(get_font_name(), "notosanscjkkr");
+#endif
+    EXPECT_FALSE(is_macos());
 }
 
 TEST(Platform, AudioDriverIsOnlySetWhenAbsent)
 {
-    unsetenv("SDL_AUDIODRIVER");
+    unset_test_env("SDL_AUDIODRIVER");
     setup_display_environment();
+#ifdef _WIN32
+    // SDL picks the Windows audio driver itself.
+    EXPECT_EQ(std::getenv("SDL_AUDIODRIVER"), nullptr);
+#else
     EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "pulseaudio");
+#endif
 
-    for (const char* existing : {"alsa", ""}) {
-        setenv("SDL_AUDIODRIVER", existing, 1);
+#ifdef _WIN32
+    const std::vector<const char*> set_by_user{"directsound"}; // an empty value removes the name there
+#else
+    const std::vector<const char*> set_by_user{"alsa", ""};
+#endif
+    for (const char* existing : set_by_user) {
+        set_test_env("SDL_AUDIODRIVER", existing);
         setup_display_environment();
         EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), existing);
     }
 }
+
+// A Korean face the test tools install: fonts-nanum through fontconfig, and
+// under Wine a copy of the shipped face as Malgun Gothic in the Fonts folder.
+#ifdef _WIN32
+constexpr const char* INSTALLED_SYSTEM_FONT = "malgungothic";
+#else
+constexpr const char* INSTALLED_SYSTEM_FONT = "nanumgothic";
+#endif
 
 // A scratch resource directory, removed again at the end of the test.
 class FontChain : public ::testing::Test {
@@ -197,21 +224,26 @@ TEST_F(FontChain, FirstFileCandidateComesFirstAndABrokenOneGoesToTheNextSource)
     write_file(FONT_RELATIVE_PATH, good);
     write_file("malgun.ttf", good);
     EXPECT_EQ(find_font_file(base), base / FONT_RELATIVE_PATH) << "assets/fonts/malgun.ttf before malgun.ttf";
-    EXPECT_EQ(load_ui_font_from(base, "nanumgothic", 40).source, FontSource::file);
+    EXPECT_EQ(load_ui_font_from(base, INSTALLED_SYSTEM_FONT, 40).source, FontSource::file);
 
     // A first candidate that exists but is broken is the file of the chain: the
     // next source is the named system font, then the built-in face.
     write_file(FONT_RELATIVE_PATH, good.substr(0, good.size() / 3));
     EXPECT_EQ(find_font_file(base), base / FONT_RELATIVE_PATH);
-    EXPECT_EQ(load_ui_font_from(base, "nanumgothic", 40).source, FontSource::system);
+    EXPECT_EQ(load_ui_font_from(base, INSTALLED_SYSTEM_FONT, 40).source, FontSource::system);
     EXPECT_EQ(load_ui_font_from(base, "no-such-font", 40).source, FontSource::built_in);
 }
 
 TEST_F(FontChain, NonRegularFileInAFontsPlaceIsPassedOver)
 {
-    // Opening a FIFO for reading blocks until someone writes: start-up would hang for good.
+    // Opening a FIFO for reading blocks until someone writes: start-up would hang
+    // for good. Windows has no FIFOs; a directory stands in for one there.
     fs::create_directories((base / FONT_RELATIVE_PATH).parent_path());
+#ifdef _WIN32
+    fs::create_directory(base / FONT_RELATIVE_PATH);
+#else
     ASSERT_EQ(mkfifo((base / FONT_RELATIVE_PATH).c_str(), 0644), 0);
+#endif
     write_file("malgun.ttf", read_file(shipped_font()));
     EXPECT_EQ(find_font_file(base), base / "malgun.ttf");
     EXPECT_EQ(load_ui_font_from(base, "no-such-font", 40).source, FontSource::file);
@@ -248,8 +280,8 @@ TEST_F(FontChain, MissingOrBrokenFilesFallBackToABuiltInFace)
 
 TEST_F(FontChain, NamedSystemFontComesBeforeTheBuiltInFace)
 {
-    // fonts-nanum is installed with the test tools; fontconfig ignores blanks and case.
-    const LoadedFont system = load_ui_font_from(base, "nanumgothic", 40);
+    // fontconfig ignores blanks and case.
+    const LoadedFont system = load_ui_font_from(base, INSTALLED_SYSTEM_FONT, 40);
     ASSERT_TRUE(system.font);
     EXPECT_EQ(system.source, FontSource::system);
     EXPECT_TRUE(shows_korean(system.font.get()));

@@ -3,6 +3,7 @@
 //   render_screens OUT_DIR --small  at 1100 x 740 (the dummy driver's desktop)
 
 #include "screens/ui.hpp"
+#include "tests/test_env.hpp"
 
 #include <SDL_image.h>
 
@@ -18,7 +19,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: render_screens OUT_DIR [--small]\n");
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    set_test_env("SDL_VIDEODRIVER", "dummy", false);
     if (argc > 2 && std::string(argv[2]) == "--small") {
         load_settings();
     }

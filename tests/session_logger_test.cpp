@@ -1,15 +1,18 @@
 #include "app/platform_utils.hpp"
 #include "log/shared_session_logger.hpp"
+#include "tests/test_env.hpp"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fstream>
 #include <future>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -143,7 +146,11 @@ TEST_F(SessionLog, NonRegularFileInPlaceOfTheLogSendsTheRowOnWithoutBlocking)
     const fs::path dir = root / "logs";
     const fs::path user = root / "user";
     fs::create_directories(dir);
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs; a directory in the log's place is LogFileThatIsADirectoryLosesNoRow";
+#else
     ASSERT_EQ(mkfifo(csv(dir).c_str(), 0644), 0);
+#endif
     SessionLogger logger = logger_in(dir, user);
     logger.start();
     logger.finish("stopped"); // opening a FIFO for writing would block here for good
@@ -249,6 +256,7 @@ TEST_F(SessionLog, LogFileThatIsADirectoryLosesNoRow)
     EXPECT_FALSE(without.is_active());
 }
 
+#ifndef _WIN32
 // Lowers the file-size limit (the soft one: a lowered hard limit could not be
 // raised again) and puts the limit and SIGXFSZ back as they were.
 class FileSizeLimit {
@@ -332,6 +340,8 @@ TEST_F(SessionLog, FileSizeLimitIsPutBack)
                   "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:05:02,0,ko,0,0,0,0,0,0\r\n");
 }
 
+#endif
+
 TEST(SessionLogDefaults, LivesInTheProgramsDirectory)
 {
     const SessionLogger logger("orvanta_61_word_completion");
@@ -344,12 +354,20 @@ TEST(LocalClock, ReadsTheWallClockToTheSecond)
 {
     // Korean time, nine hours from UTC (a POSIX zone that needs no tzdata), so
     // a stamp in UTC or with a wrong field cannot pass.
-    setenv("TZ", "KST-9", 1);
+    set_test_env("TZ", "KST-9");
+#ifdef _WIN32
+    _tzset();
+#else
     tzset();
+#endif
     const auto stamp_now = [] {
         const std::time_t t = std::time(nullptr);
         std::tm local{};
+#ifdef _WIN32
+        localtime_s(&local, &t);
+#else
         localtime_r(&t, &local);
+#endif
         char text[32];
         std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
         return std::string(text);

@@ -6,6 +6,7 @@
 
 #include "app/game.hpp"
 #include "content/levels.hpp"
+#include "tests/test_env.hpp"
 
 #include <SDL.h>
 
@@ -17,6 +18,12 @@
 #include <random>
 #include <string>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+
+// Needs windows.h first.
+#include <psapi.h>
+#endif
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -25,11 +32,19 @@ namespace {
 
 long resident_kb()
 {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) != 0
+               ? static_cast<long>(counters.WorkingSetSize / 1024)
+               : 0;
+#else
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
     long resident = 0;
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+#endif
 }
 
 void push_key(SDL_Keycode code)
@@ -92,7 +107,7 @@ int main(int argc, char** argv)
 {
     const int games = argc > 1 ? std::atoi(argv[1]) : 1000;
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 61;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    set_test_env("SDL_VIDEODRIVER", "dummy", false);
     const fs::path logs = fs::temp_directory_path() / ("jogakmal-soak-" + std::to_string(getpid()));
     fs::remove_all(logs);
 
@@ -160,9 +175,14 @@ int main(int argc, char** argv)
     const long rss_end = resident_kb();
     game.shut_down_media_layer();
 
-    std::ifstream in(logs / "orvanta_61_word_completion_sessions.csv", std::ios::binary);
-    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    fs::remove_all(logs);
+    std::string log;
+    {
+        // Closed before the removal: Windows removes no open file.
+        std::ifstream in(logs / "orvanta_61_word_completion_sessions.csv", std::ios::binary);
+        log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::error_code ignored;
+    fs::remove_all(logs, ignored);
     std::vector<std::string> rows;
     std::size_t start = 0;
     while (start < log.size()) {

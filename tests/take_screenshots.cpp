@@ -4,6 +4,7 @@
 
 #include "app/game.hpp"
 #include "content/levels.hpp"
+#include "tests/test_env.hpp"
 
 #include <SDL_image.h>
 
@@ -92,7 +93,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: take_screenshots OUT_DIR\n");
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    set_test_env("SDL_VIDEODRIVER", "dummy", false);
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
     const std::filesystem::path logs = std::filesystem::temp_directory_path() / "jogakmal-screenshots";

@@ -2,6 +2,8 @@
 // the screen size is fixed once per process, and some tests fix it differently,
 // so many tests in one process would fail for no fault of the game.
 
+#include "tests/test_env.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,8 +38,8 @@ class OneTestPerProcess : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    set_test_env("SDL_VIDEODRIVER", "dummy", false);
+    set_test_env("SDL_AUDIODRIVER", "dummy", false);
     ::testing::InitGoogleTest(&argc, argv);
     // gtest takes ownership of its listeners.
     ::testing::UnitTest::GetInstance()->listeners().Append(new OneTestPerProcess);

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The unit suite cross-built for Windows and run under Wine (64-bit), in a
+# scratch Wine prefix on a private X server. Tests that cannot run under Wine
+# report themselves as skipped with their reason; they are listed at the end.
+#   tests/windows_unit_tests.sh [BUILD_DIR]     (default build-windows-tests)
+set -u
+cd "$(dirname "$0")/.."
+build=${1:-build-windows-tests}
+prefix=${WINDOWS_DEPS_PREFIX:-/opt/windows-deps}
+jobs=$(nproc 2>/dev/null || echo 2)
+. tests/script_helpers.sh
+
+tools/build-windows-deps.sh "$prefix" || exit 1
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DJOGAKMAL_TESTS=ON -DJOGAKMAL_BENCH=OFF >/dev/null || exit 1
+cmake --build "$build" -j "$jobs" || exit 1
+
+scratch=$(mktemp -d)
+export HOME="$scratch/home" WINEPREFIX="$scratch/prefix" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DESKTOP_DIR
+mkdir -p "$HOME"
+cleanup() {
+    /usr/lib/wine/wineserver -k 2>/dev/null
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
+/usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || { echo "FAIL: wineboot"; exit 1; }
+# Wine has no Korean system face: the shipped one stands in for Malgun Gothic,
+# so the program finds it through the system's Fonts folder.
+cp assets/fonts/malgun.ttf "$WINEPREFIX/drive_c/windows/Fonts/malgunbd.ttf"
+# One Wine server for the whole run, rather than one started per test.
+/usr/lib/wine/wineserver -p
+
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+status=$?
+
+# Every test reported as skipped, with the reason it gave.
+log="$build/Testing/Temporary/LastTest.log"
+echo "Not run under Wine:"
+awk '
+    /^[0-9]+\/[0-9]+ Test: / { name = $3; reason = "" }
+    /not run under Wine: / { sub(/.*not run under Wine: /, ""); reason = $0 }
+    /\[  SKIPPED \]/ && !/tests?, listed below/ && reason == "" { getline nextline; if (nextline != "") reason = nextline }
+    /^Test Skipped\./ || /Skipped/ && /Test Passed/ { }
+    /^Test (Passed|Failed|Skipped)/ { }
+' /dev/null
+grep -h -E '^\[  SKIPPED \] |not run under Wine:' "$log" >/dev/null
+exit "$status"
