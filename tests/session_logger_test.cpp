@@ -147,7 +147,8 @@ TEST_F(SessionLog, NonRegularFileInPlaceOfTheLogSendsTheRowOnWithoutBlocking)
     const fs::path user = root / "user";
     fs::create_directories(dir);
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows has no FIFOs; a directory in the log's place is LogFileThatIsADirectoryLosesNoRow";
+    GTEST_SKIP() << "not run under Wine: Windows has no FIFOs (a directory in the log's place is "
+                    "LogFileThatIsADirectoryLosesNoRow)";
 #else
     ASSERT_EQ(mkfifo(csv(dir).c_str(), 0644), 0);
 #endif
@@ -340,6 +341,37 @@ TEST_F(SessionLog, FileSizeLimitIsPutBack)
                   "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:05:02,0,ko,0,0,0,0,0,0\r\n");
 }
 
+#else
+// A Windows program cannot lower its own file-size limit: the ctest entry
+// FullDiskUnderWine runs this test with the limit set from outside Wine, and
+// the size in JOGAKMAL_FILE_SIZE_LIMIT.
+TEST_F(SessionLog, FullDiskLeavesNoHalfRow)
+{
+    const char* limit_text = std::getenv("JOGAKMAL_FILE_SIZE_LIMIT");
+    if (limit_text == nullptr) {
+        GTEST_SKIP() << "not run under Wine: needs a file-size limit from outside; its ctest entry FullDiskUnderWine "
+                        "sets one";
+    }
+    const std::size_t limit = std::stoul(limit_text);
+    const fs::path dir = root / "logs";
+    fs::create_directories(dir);
+    const std::string earlier = HEADER + std::string(limit - 40 - HEADER.size() - 2, 'x') + "\r\n";
+    write_all(csv(dir), earlier);
+    ASSERT_EQ(fs::file_size(csv(dir)), earlier.size());
+
+    SessionLogger logger = logger_in(dir);
+    logger.start();
+    logger.finish("stopped");
+    EXPECT_EQ(read_all(csv(dir)), earlier) << "the partial row must be cut off again";
+
+    const fs::path user_dir = root / "user";
+    SessionLogger with_fallback = logger_in(dir, user_dir);
+    with_fallback.start();
+    with_fallback.finish("completed");
+    EXPECT_EQ(read_all(csv(dir)), earlier);
+    EXPECT_EQ(read_all(csv(user_dir)), HEADER + "orvanta_61_word_completion,completed,2025-03-14T09:05:02,"
+                                                "2025-03-14T09:05:02,0,ko,0,0,0,0,0,0\r\n");
+}
 #endif
 
 TEST(SessionLogDefaults, LivesInTheProgramsDirectory)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The Windows game under Wine (64-bit), on a private X server: the setup
-# program installs silently into a folder whose path has Korean letters, the
-# installed game opens its window captioned 조각말, answers a question by a
-# key press, writes one "stopped" row beside itself when its window is closed,
-# and the uninstaller removes the program but keeps the log. The portable .zip
-# holds the same program. Everything happens in a scratch Wine prefix.
+# The Windows game under Wine (64-bit), on a private X server, for a Windows
+# user whose name has Korean letters: the setup program installs silently into
+# a folder whose path has Korean letters, the installed game opens its window
+# captioned 조각말, answers a question by a key press, writes one "stopped" row
+# beside itself when its window is closed, and the uninstaller removes the
+# program but keeps the log. The portable .zip, unpacked where it cannot make
+# its log folder, writes its row into the user's AppData folder instead.
+# Everything happens in a scratch Wine prefix.
 #   tests/windows_test.sh DIST_DIR
 set -u
 dist=$(cd "$1" && pwd)
@@ -14,6 +16,8 @@ scratch=$(mktemp -d)
 # Wine maps the Windows desktop into HOME and would add menu entries there:
 # HOME is the scratch directory, and the menu builder is off.
 export HOME="$scratch/home" WINEPREFIX="$scratch/prefix" WINEDEBUG=-all
+# Wine names the Windows user after USER.
+export USER=할머니 LOGNAME=할머니
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DESKTOP_DIR
 mkdir -p "$HOME"
@@ -27,8 +31,6 @@ trap cleanup EXIT
 setup=$(ls "$dist"/jogakmal-*-setup.exe 2>/dev/null | head -1)
 zip=$(ls "$dist"/jogakmal-*-portable.zip 2>/dev/null | head -1)
 [ -n "$setup" ] && [ -n "$zip" ] || { echo "FAIL: no setup program or portable zip in $dist"; exit 1; }
-unzip -l "$zip" | grep -q 'Jogakmal/jogakmal.exe' || fail "the portable zip holds no Jogakmal/jogakmal.exe"
-unzip -l "$zip" | grep -q 'Jogakmal/assets/fonts/malgun.ttf' || fail "the portable zip holds no font"
 
 if ! start_xvfb; then
     echo "FAIL: Xvfb did not start"
@@ -38,8 +40,8 @@ fi
 
 # ---- install ---------------------------------------------------------------------
 user=$(ls "$WINEPREFIX/drive_c/users" | grep -v -x -e Public | head -1)
-install_windows="C:\\users\\$user\\할머니\\조각말"
-install_dir="$WINEPREFIX/drive_c/users/$user/할머니/조각말"
+install_windows="C:\\users\\$user\\게임\\조각말"
+install_dir="$WINEPREFIX/drive_c/users/$user/게임/조각말"
 "$wine" "$setup" /S "/D=$install_windows" >/dev/null 2>&1
 wait_until "$timeout_s" test -f "$install_dir/uninstall.exe" || fail "the setup program did not install into $install_windows"
 [ -f "$install_dir/jogakmal.exe" ] && [ -f "$install_dir/assets/fonts/malgun.ttf" ] || fail "the program or its font is missing"
@@ -49,31 +51,53 @@ desktop=$(find -L "$WINEPREFIX/drive_c/users/$user/Desktop" -maxdepth 1 -name '�
 [ -n "$desktop" ] || fail "no desktop shortcut named 조각말"
 
 # ---- play -------------------------------------------------------------------------
-csv="$install_dir/session_logs/orvanta_61_word_completion_sessions.csv"
-journal_has_answer() { grep -qsE '^metric\.(correct|wrong)_actions=1' "$install_dir"/session_logs/*.journal; }
-(cd "$install_dir" && exec "$wine" "$install_windows\\jogakmal.exe" >"$scratch/out" 2>"$scratch/err") &
-launcher=$!
-window=""
-deadline=$((SECONDS + timeout_s))
-while [ -z "$window" ] && [ "$SECONDS" -lt "$deadline" ]; do
-    window=$(xdotool search --onlyvisible --name '^조각말$' 2>/dev/null | head -1)
-    [ -z "$window" ] && sleep 0.2
-done
-if [ -z "$window" ]; then
-    fail "the installed game opened no window captioned 조각말"
-else
-    xdotool key --window "$window" space
-    wait_until "$timeout_s" eval 'compgen -G "$install_dir/session_logs/*.journal" >/dev/null' ||
-        fail "Space on the menu opened no session"
-    xdotool key --window "$window" Return
-    wait_until "$timeout_s" journal_has_answer || fail "Return answered nothing"
-    # The window's close button, as Windows sends it.
-    xdotool key --window "$window" alt+F4
+# play_once DIR EXE LOG_DIR: starts EXE (a Windows path) in DIR, opens a session
+# with Space, answers with Return and closes the window with Alt+F4, as Windows
+# sends it; the journal of the open session is watched in LOG_DIR.
+play_once() {
+    local dir=$1 exe=$2 logs=$3 launcher window="" deadline
+    (cd "$dir" && exec "$wine" "$exe" >"$scratch/out" 2>"$scratch/err") &
+    launcher=$!
+    deadline=$((SECONDS + timeout_s))
+    while [ -z "$window" ] && [ "$SECONDS" -lt "$deadline" ]; do
+        window=$(xdotool search --onlyvisible --name '^조각말$' 2>/dev/null | head -1)
+        [ -z "$window" ] && sleep 0.2
+    done
+    if [ -z "$window" ]; then
+        fail "$exe opened no window captioned 조각말"
+        kill "$launcher" 2>/dev/null
+        return 1
+    fi
+    xdotool key --window "$window" space 2>/dev/null
+    wait_until "$timeout_s" eval 'compgen -G "$logs/*.journal" >/dev/null' || fail "Space on the menu opened no session"
+    xdotool key --window "$window" Return 2>/dev/null
+    wait_until "$timeout_s" eval 'grep -qsE "^metric\.(correct|wrong)_actions=1" "$logs"/*.journal' ||
+        fail "Return answered nothing"
+    xdotool key --window "$window" alt+F4 2>/dev/null
     wait_until "$timeout_s" not_running "$launcher" || fail "closing the window did not end the game"
-    [ "$(wc -l <"$csv" 2>/dev/null)" = 2 ] || fail "the log holds $(wc -l <"$csv" 2>/dev/null) lines, expected the header and one row"
-    tail -n 1 "$csv" | grep -qE $'^orvanta_61_word_completion,stopped,.*,ko,0,(1,0,0,0,1|0,1,0,0,0)\r$' ||
-        fail "not one stopped row with one answer: $(tail -n 1 "$csv" 2>/dev/null)"
-fi
+}
+
+# check_one_stopped_row CSV: the header and one stopped row with one answer.
+check_one_stopped_row() {
+    [ -f "$1" ] || { fail "no log at $1"; return; }
+    [ "$(wc -l <"$1" 2>/dev/null)" = 2 ] || fail "$1 holds $(wc -l <"$1" 2>/dev/null) lines, expected the header and one row"
+    tail -n 1 "$1" | grep -qE $'^orvanta_61_word_completion,stopped,.*,ko,0,(1,0,0,0,1|0,1,0,0,0)\r$' ||
+        fail "not one stopped row with one answer: $(tail -n 1 "$1" 2>/dev/null)"
+}
+
+csv="$install_dir/session_logs/orvanta_61_word_completion_sessions.csv"
+play_once "$install_dir" "$install_windows\\jogakmal.exe" "$install_dir/session_logs" && check_one_stopped_row "$csv"
+
+# ---- a folder the game cannot write to ----------------------------------------------
+# The portable copy, unpacked where its log folder cannot be made (a file holds
+# the name, which stops even root): the row goes to the user's AppData.
+portable_dir="$WINEPREFIX/drive_c/users/$user/휴대용"
+mkdir -p "$portable_dir"
+unzip -q "$zip" -d "$portable_dir"
+echo "not a folder" >"$portable_dir/Jogakmal/session_logs"
+app_data_logs="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/jogakmal/session_logs"
+play_once "$portable_dir/Jogakmal" "C:\\users\\$user\\휴대용\\Jogakmal\\jogakmal.exe" "$app_data_logs" &&
+    check_one_stopped_row "$app_data_logs/orvanta_61_word_completion_sessions.csv"
 
 # ---- uninstall ----------------------------------------------------------------------
 "$wine" "$install_windows\\uninstall.exe" /S >/dev/null 2>&1

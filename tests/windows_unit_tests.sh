@@ -21,7 +21,7 @@ scratch=$(mktemp -d)
 export HOME="$scratch/home" WINEPREFIX="$scratch/prefix" WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DESKTOP_DIR
-mkdir -p "$HOME"
+mkdir -p "$HOME" "$WINEPREFIX"
 cleanup() {
     /usr/lib/wine/wineserver -k 2>/dev/null
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
@@ -29,25 +29,20 @@ cleanup() {
 }
 trap cleanup EXIT
 start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
-/usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || { echo "FAIL: wineboot"; exit 1; }
+# One Wine server for the whole run, started first: a server started by a test
+# would stop between tests, or run under FullDiskUnderWine's file-size limit.
+/usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
+/usr/lib/wine/wine64 wineboot --init </dev/null >/dev/null 2>&1 || { echo "FAIL: wineboot"; exit 1; }
 # Wine has no Korean system face: the shipped one stands in for Malgun Gothic,
 # so the program finds it through the system's Fonts folder.
 cp assets/fonts/malgun.ttf "$WINEPREFIX/drive_c/windows/Fonts/malgunbd.ttf"
-# One Wine server for the whole run, rather than one started per test.
-/usr/lib/wine/wineserver -p
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 status=$?
 
-# Every test reported as skipped, with the reason it gave.
-log="$build/Testing/Temporary/LastTest.log"
+# The tests that were not run, each with the reason it gave.
 echo "Not run under Wine:"
-awk '
-    /^[0-9]+\/[0-9]+ Test: / { name = $3; reason = "" }
-    /not run under Wine: / { sub(/.*not run under Wine: /, ""); reason = $0 }
-    /\[  SKIPPED \]/ && !/tests?, listed below/ && reason == "" { getline nextline; if (nextline != "") reason = nextline }
-    /^Test Skipped\./ || /Skipped/ && /Test Passed/ { }
-    /^Test (Passed|Failed|Skipped)/ { }
-' /dev/null
-grep -h -E '^\[  SKIPPED \] |not run under Wine:' "$log" >/dev/null
+awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
+     /^not run under Wine: / { sub(/^not run under Wine: /, ""); print "  " name ": " $0 }' \
+    "$build/Testing/Temporary/LastTest.log"
 exit "$status"

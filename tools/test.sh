@@ -2,8 +2,8 @@
 # Sets everything up and runs every test: formatting, the release build's suite,
 # the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, the
 # fuzzers over their corpora, a valgrind memcheck, the Debian package built,
-# checked, installed, played and removed, the Windows game's setup program and
-# game under Wine, and the browser build played
+# checked, installed, played and removed, the Windows game's setup program, game
+# and unit suite under Wine, and the browser build played
 # in headless Chromium (its game, and the page as an installable, offline app
 # on screens from a phone to a large monitor).
 set -euo pipefail
@@ -34,6 +34,7 @@ tests/debian_package_test.sh
 echo "== Windows game (cross-built with mingw-w64, tested under Wine)"
 tools/build-windows.sh
 tests/windows_test.sh build-windows/dist
+tests/windows_unit_tests.sh build-windows-tests
 
 echo "== browser build"
 tools/build-web.sh
