@@ -87,6 +87,8 @@ check_one_stopped_row() {
 
 csv="$install_dir/session_logs/orvanta_61_word_completion_sessions.csv"
 play_once "$install_dir" "$install_windows\\jogakmal.exe" "$install_dir/session_logs" && check_one_stopped_row "$csv"
+# The banner, in UTF-8 whatever the console's code page.
+grep -q "현재 플랫폼: Windows" "$scratch/out" || fail "no readable banner: $(head -c 300 "$scratch/out")"
 
 # ---- a folder the game cannot write to ----------------------------------------------
 # The portable copy, unpacked where its log folder cannot be made (a file holds
