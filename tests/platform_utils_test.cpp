@@ -1,6 +1,9 @@
 #include "app/platform_utils.hpp"
+#include "engine/icons.hpp"
+#include "log/shared_session_logger.hpp"
 #include "tests/test_env.hpp"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -288,6 +291,30 @@ TEST_F(FontChain, NamedSystemFontComesBeforeTheBuiltInFace)
 
     // fontconfig offers some face for any name; an unknown name must not take it.
     EXPECT_EQ(load_ui_font_from(base, "no-such-font", 40).source, FontSource::built_in);
+}
+
+// An installation under a folder named in Korean (and so, on Windows, outside
+// the ANSI code page): the font, a picture and the log are all reached.
+TEST_F(FontChain, FolderNamedInKoreanHoldsTheFontThePicturesAndTheLog)
+{
+    const fs::path korean = base / path_from_utf8("할머니의 게임");
+    fs::create_directories(korean / "assets" / "fonts");
+    std::ofstream(korean / FONT_RELATIVE_PATH, std::ios::binary) << read_file(shipped_font());
+    EXPECT_EQ(find_font_file(korean), korean / FONT_RELATIVE_PATH);
+    EXPECT_EQ(load_ui_font_from(korean, "no-such-font", 40).source, FontSource::file);
+
+    const fs::path pictures = korean / path_from_utf8("그림");
+    fs::create_directories(pictures);
+    const SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 12, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_EQ(IMG_SavePNG(picture.get(), path_to_utf8(pictures / "card.png").c_str()), 0);
+    const SDL_Surface* loaded = load_icon_in(pictures, "card.png", 64);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->w, 12);
+
+    SessionLogger logger("orvanta_61_word_completion", korean / "session_logs");
+    logger.start("ko");
+    logger.finish("stopped");
+    EXPECT_EQ(read_file(korean / "session_logs" / "orvanta_61_word_completion_sessions.csv").substr(0, 5), "game,");
 }
 
 TEST(BuiltInFace, ShowsTheTitleAndTheBlankMark)
