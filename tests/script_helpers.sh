@@ -40,3 +40,19 @@ find_window() {
     done
     echo "$window"
 }
+
+# start_scratch_wine DIR: a Wine prefix and HOME of the test's own under DIR
+# (Wine maps the Windows desktop into HOME, and its menu builder, turned off
+# here, would add menu entries there), on one Wine server for the whole test,
+# started first so that no program of the test starts one of its own.
+# stop_scratch_wine ends that server.
+start_scratch_wine() {
+    export HOME="$1/home" WINEPREFIX="$1/prefix" WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DESKTOP_DIR
+    mkdir -p "$HOME" "$WINEPREFIX"
+    scratch_wine_started=1
+    /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
+    /usr/lib/wine/wine64 wineboot --init </dev/null >/dev/null 2>&1
+}
+stop_scratch_wine() { [ -n "${scratch_wine_started:-}" ] && /usr/lib/wine/wineserver -k 2>/dev/null; }

@@ -13,16 +13,8 @@ dist=$(cd "$1" && pwd)
 wine=/usr/lib/wine/wine64
 scratch=$(mktemp -d)
 . "$(dirname "$0")/script_helpers.sh"
-# Wine maps the Windows desktop into HOME and would add menu entries there:
-# HOME is the scratch directory, and the menu builder is off.
-export HOME="$scratch/home" WINEPREFIX="$scratch/prefix" WINEDEBUG=-all
-# Wine names the Windows user after USER.
-export USER=할머니 LOGNAME=할머니
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DESKTOP_DIR
-mkdir -p "$HOME"
 cleanup() {
-    WINEPREFIX="$scratch/prefix" /usr/lib/wine/wineserver -k 2>/dev/null
+    stop_scratch_wine
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$scratch"
 }
@@ -36,7 +28,9 @@ if ! start_xvfb; then
     echo "FAIL: Xvfb did not start"
     exit 1
 fi
-"$wine" wineboot --init >/dev/null 2>&1 || { echo "FAIL: wineboot"; exit 1; }
+# Wine names the Windows user after USER.
+export USER=할머니 LOGNAME=할머니
+start_scratch_wine "$scratch" || { echo "FAIL: wineboot"; exit 1; }
 
 # ---- install ---------------------------------------------------------------------
 user=$(ls "$WINEPREFIX/drive_c/users" | grep -v -x -e Public | head -1)

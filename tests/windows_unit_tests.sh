@@ -18,21 +18,15 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j "$jobs" || exit 1
 
 scratch=$(mktemp -d)
-export HOME="$scratch/home" WINEPREFIX="$scratch/prefix" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DESKTOP_DIR
-mkdir -p "$HOME" "$WINEPREFIX"
 cleanup() {
-    /usr/lib/wine/wineserver -k 2>/dev/null
+    stop_scratch_wine
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
-# One Wine server for the whole run, started first: a server started by a test
-# would stop between tests, or run under FullDiskUnderWine's file-size limit.
-/usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
-/usr/lib/wine/wine64 wineboot --init </dev/null >/dev/null 2>&1 || { echo "FAIL: wineboot"; exit 1; }
+# Started before any test: under FullDiskUnderWine's file-size limit the server could not run.
+start_scratch_wine "$scratch" || { echo "FAIL: wineboot"; exit 1; }
 # Wine has no Korean system face: the shipped one stands in for Malgun Gothic,
 # so the program finds it through the system's Fonts folder.
 cp assets/fonts/malgun.ttf "$WINEPREFIX/drive_c/windows/Fonts/malgunbd.ttf"
