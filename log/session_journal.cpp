@@ -1,6 +1,7 @@
 #include "log/session_journal.hpp"
 
 #include "app/platform_utils.hpp"
+#include "log/session_records.hpp"
 
 #include <charconv>
 #include <fstream>
@@ -172,6 +173,50 @@ void FileJournalStore::release()
     own_claim = nullptr;
 }
 
+void FileJournalStore::discard()
+{
+    if (!own_file.empty()) {
+        std::error_code ignored;
+        fs::remove(own_file, ignored);
+        own_file.clear();
+    }
+    release();
+}
+
+namespace {
+
+// A name no other game's journal has: the process and a random number.
+std::string new_journal_name(const std::string& game_key)
+{
+#if defined(JOGAKMAL_POSIX_JOURNAL)
+    const auto process = static_cast<unsigned long>(::getpid());
+#elif defined(_WIN32)
+    const auto process = static_cast<unsigned long>(GetCurrentProcessId());
+#else
+    const unsigned long process = 0;
+#endif
+    return game_key + "_open_session." + std::to_string(process) + "." + std::to_string(std::random_device{}()) +
+           std::string(JOURNAL_SUFFIX);
+}
+
+} // namespace
+
+std::vector<fs::path> FileJournalStore::other_journals() const
+{
+    const std::string prefix = game_key + "_open_session.";
+    std::vector<fs::path> found;
+    for (const fs::path& searched : dirs_to_search()) {
+        std::error_code error;
+        for (fs::directory_iterator entry(searched, error), end; !error && entry != end; entry.increment(error)) {
+            const std::string name = path_to_utf8(entry->path().filename());
+            if (name.starts_with(prefix) && name.ends_with(JOURNAL_SUFFIX) && entry->path() != own_file) {
+                found.push_back(entry->path());
+            }
+        }
+    }
+    return found;
+}
+
 #ifdef JOGAKMAL_POSIX_JOURNAL
 namespace {
 
@@ -225,8 +270,7 @@ void FileJournalStore::save(std::string_view text)
 {
     // The file keeps its name for the session: the first directory that takes it.
     if (own_file.empty()) {
-        const std::string name = game_key + "_open_session." + std::to_string(::getpid()) + "." +
-                                 std::to_string(std::random_device{}()) + std::string(JOURNAL_SUFFIX);
+        const std::string name = new_journal_name(game_key);
         const auto try_in = [&](const fs::path& where) {
             std::error_code ignored;
             fs::create_directories(where, ignored);
@@ -251,41 +295,23 @@ void FileJournalStore::save(std::string_view text)
     }
 }
 
-void FileJournalStore::discard()
-{
-    if (!own_file.empty()) {
-        ::unlink(own_file.c_str());
-        own_file.clear();
-    }
-    release();
-}
-
 void FileJournalStore::settle_left_behind(const std::function<bool(std::string_view text)>& settle)
 {
-    const std::string prefix = game_key + "_open_session.";
-    for (const fs::path& searched : dirs_to_search()) {
-        std::error_code error;
-        for (fs::directory_iterator entry(searched, error), end; !error && entry != end; entry.increment(error)) {
-            const fs::path path = entry->path();
-            const std::string name = path.filename().string();
-            if (!name.starts_with(prefix) || !name.ends_with(JOURNAL_SUFFIX) || path == own_file) {
-                continue;
-            }
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-            if (fd < 0) {
-                continue;
-            }
-            struct stat opened {};
-            struct stat named {};
-            // Locked: a running game owns it. Replaced meanwhile: look again next start.
-            const bool ours = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
-                              S_ISREG(opened.st_mode) && ::stat(path.c_str(), &named) == 0 &&
-                              opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
-            if (ours && settle(read_all(fd))) {
-                ::unlink(path.c_str());
-            }
-            ::close(fd);
+    for (const fs::path& path : other_journals()) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) {
+            continue;
         }
+        struct stat opened {};
+        struct stat named {};
+        // Locked: a running game owns it. Replaced meanwhile: look again next start.
+        const bool ours = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                          ::stat(path.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
+                          opened.st_dev == named.st_dev;
+        if (ours && settle(read_all(fd))) {
+            ::unlink(path.c_str());
+        }
+        ::close(fd);
     }
 }
 #elif defined(_WIN32)
@@ -334,8 +360,7 @@ void FileJournalStore::save(std::string_view text)
         return;
     }
     // Claimed before it exists, so no other game ever sees it unowned.
-    const std::string name = game_key + "_open_session." + std::to_string(GetCurrentProcessId()) + "." +
-                             std::to_string(std::random_device{}()) + std::string(JOURNAL_SUFFIX);
+    const std::string name = new_journal_name(game_key);
     const auto try_in = [&](const fs::path& where) {
         std::error_code ignored;
         fs::create_directories(where, ignored);
@@ -358,42 +383,19 @@ void FileJournalStore::save(std::string_view text)
     }
 }
 
-void FileJournalStore::discard()
-{
-    if (!own_file.empty()) {
-        DeleteFileW(own_file.c_str());
-        own_file.clear();
-    }
-    release();
-}
-
 void FileJournalStore::settle_left_behind(const std::function<bool(std::string_view text)>& settle)
 {
-    const std::string prefix = game_key + "_open_session.";
-    for (const fs::path& searched : dirs_to_search()) {
+    for (const fs::path& path : other_journals()) {
         std::error_code error;
-        for (fs::directory_iterator entry(searched, error), end; !error && entry != end; entry.increment(error)) {
-            const fs::path path = entry->path();
-            const std::string name = path_to_utf8(path.filename());
-            if (!name.starts_with(prefix) || !name.ends_with(JOURNAL_SUFFIX) || path == own_file ||
-                !entry->is_regular_file(error)) {
-                continue;
-            }
-            // Taken: a running game owns it.
-            const HANDLE owner = claim(path);
-            if (!owner) {
-                continue;
-            }
-            std::string text;
-            {
-                std::ifstream in(path, std::ios::binary);
-                text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            }
-            if (settle(text)) {
-                DeleteFileW(path.c_str());
-            }
-            CloseHandle(owner);
+        // Taken: a running game owns it.
+        const HANDLE owner = fs::is_regular_file(path, error) ? claim(path) : nullptr;
+        if (!owner) {
+            continue;
         }
+        if (settle(read_whole_file(path))) {
+            DeleteFileW(path.c_str());
+        }
+        CloseHandle(owner);
     }
 }
 #else
@@ -417,8 +419,7 @@ void FileJournalStore::save(std::string_view text)
         write_to(own_file);
         return;
     }
-    const std::string name =
-        game_key + "_open_session." + std::to_string(std::random_device{}()) + std::string(JOURNAL_SUFFIX);
+    const std::string name = new_journal_name(game_key);
     for (const fs::path& where : dirs_to_search()) {
         std::error_code ignored;
         fs::create_directories(where, ignored);
@@ -429,32 +430,15 @@ void FileJournalStore::save(std::string_view text)
     }
 }
 
-void FileJournalStore::discard()
-{
-    std::error_code ignored;
-    if (!own_file.empty()) {
-        fs::remove(own_file, ignored);
-        own_file.clear();
-    }
-}
-
 void FileJournalStore::settle_left_behind(const std::function<bool(std::string_view text)>& settle)
 {
-    const std::string prefix = game_key + "_open_session.";
-    for (const fs::path& searched : dirs_to_search()) {
+    for (const fs::path& path : other_journals()) {
         std::error_code error;
-        for (fs::directory_iterator entry(searched, error), end; !error && entry != end; entry.increment(error)) {
-            const std::string name = entry->path().filename().string();
-            if (!name.starts_with(prefix) || !name.ends_with(JOURNAL_SUFFIX) || entry->path() == own_file ||
-                !entry->is_regular_file(error)) {
-                continue;
-            }
-            std::ifstream in(entry->path(), std::ios::binary);
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (settle(text)) {
-                std::error_code ignored;
-                fs::remove(entry->path(), ignored);
-            }
+        if (!fs::is_regular_file(path, error)) {
+            continue;
+        }
+        if (settle(read_whole_file(path))) {
+            fs::remove(path, error);
         }
     }
 }

@@ -80,6 +80,8 @@ public:
 private:
     void release();
     [[nodiscard]] std::vector<std::filesystem::path> dirs_to_search() const;
+    // The journals of this game in both directories, other than its own.
+    [[nodiscard]] std::vector<std::filesystem::path> other_journals() const;
 
     std::string game_key;
     std::filesystem::path dir;

@@ -61,6 +61,25 @@ protected:
 
     fs::path csv(const fs::path& dir) const { return dir / "orvanta_61_word_completion_sessions.csv"; }
 
+    // The log in `dir` holds `earlier` and may grow by only a few bytes, as on a
+    // full disk: a row cut short is cut off again, and with somewhere else to go
+    // the row is kept whole there.
+    void expect_no_half_row(const fs::path& dir, const std::string& earlier)
+    {
+        SessionLogger logger = logger_in(dir);
+        logger.start();
+        logger.finish("stopped");
+        EXPECT_EQ(read_all(csv(dir)), earlier) << "the partial row must be cut off again";
+
+        const fs::path user_dir = root / "user";
+        SessionLogger with_fallback = logger_in(dir, user_dir);
+        with_fallback.start();
+        with_fallback.finish("completed");
+        EXPECT_EQ(read_all(csv(dir)), earlier);
+        EXPECT_EQ(read_all(csv(user_dir)), HEADER + "orvanta_61_word_completion,completed,2025-03-14T09:05:02,"
+                                                    "2025-03-14T09:05:02,0,ko,0,0,0,0,0,0\r\n");
+    }
+
     fs::path root;
     LocalTime now = at(2025, 3, 14, 9, 5, 2);
 };
@@ -297,19 +316,7 @@ TEST_F(SessionLog, FullDiskLeavesNoHalfRow)
     // The file may grow by only a few bytes: the row is cut short, as on a full disk.
     ASSERT_TRUE(limit.set(earlier.size() + 40));
 
-    SessionLogger logger = logger_in(dir);
-    logger.start();
-    logger.finish("stopped");
-    EXPECT_EQ(read_all(csv(dir)), earlier) << "the partial row must be cut off again";
-
-    // With somewhere else to go, the row is kept whole there.
-    const fs::path user_dir = root / "user";
-    SessionLogger with_fallback = logger_in(dir, user_dir);
-    with_fallback.start();
-    with_fallback.finish("completed");
-    EXPECT_EQ(read_all(csv(dir)), earlier);
-    EXPECT_EQ(read_all(csv(user_dir)), HEADER + "orvanta_61_word_completion,completed,2025-03-14T09:05:02,"
-                                                "2025-03-14T09:05:02,0,ko,0,0,0,0,0,0\r\n");
+    expect_no_half_row(dir, earlier);
 
     // A new file that cannot take even its header is removed, so a later
     // session still starts the file with its header.
@@ -359,18 +366,7 @@ TEST_F(SessionLog, FullDiskLeavesNoHalfRow)
     write_all(csv(dir), earlier);
     ASSERT_EQ(fs::file_size(csv(dir)), earlier.size());
 
-    SessionLogger logger = logger_in(dir);
-    logger.start();
-    logger.finish("stopped");
-    EXPECT_EQ(read_all(csv(dir)), earlier) << "the partial row must be cut off again";
-
-    const fs::path user_dir = root / "user";
-    SessionLogger with_fallback = logger_in(dir, user_dir);
-    with_fallback.start();
-    with_fallback.finish("completed");
-    EXPECT_EQ(read_all(csv(dir)), earlier);
-    EXPECT_EQ(read_all(csv(user_dir)), HEADER + "orvanta_61_word_completion,completed,2025-03-14T09:05:02,"
-                                                "2025-03-14T09:05:02,0,ko,0,0,0,0,0,0\r\n");
+    expect_no_half_row(dir, earlier);
 }
 #endif
 
