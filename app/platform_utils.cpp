@@ -429,23 +429,19 @@ bool append_whole_or_nothing(const fs::path& file, const std::function<std::stri
     if (raw == INVALID_HANDLE_VALUE) {
         return false;
     }
-    const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
+    // A new file that took nothing is left empty rather than removed: once the
+    // lock is let go another game may have written to it, and an empty log
+    // gets its header from the next row anyway.
+    const FileHandle handle(raw);
+    OVERLAPPED lock = lock_position();
     bool whole = false;
-    {
-        const FileHandle handle(raw);
-        OVERLAPPED lock = lock_position();
-        // A device under the log's name is no log. Two games finishing at once take turns.
-        if (GetFileType(raw) == FILE_TYPE_DISK && LockFileEx(raw, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lock)) {
-            LARGE_INTEGER size{};
-            if (GetFileSizeEx(raw, &size)) {
-                whole = write_at_end(raw, size.QuadPart, compose(inspect_end(raw, size.QuadPart)));
-            }
-            UnlockFileEx(raw, 0, 1, 0, &lock);
+    // A device under the log's name is no log. Two games finishing at once take turns.
+    if (GetFileType(raw) == FILE_TYPE_DISK && LockFileEx(raw, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lock)) {
+        LARGE_INTEGER size{};
+        if (GetFileSizeEx(raw, &size)) {
+            whole = write_at_end(raw, size.QuadPart, compose(inspect_end(raw, size.QuadPart)));
         }
-    }
-    if (!whole && created) {
-        // Fails harmlessly while another game has the file open: it writes the header then.
-        DeleteFileW(file.c_str());
+        UnlockFileEx(raw, 0, 1, 0, &lock);
     }
     return whole;
 }

@@ -64,7 +64,8 @@ struct AppendTarget {
 // write a header. Only a regular file is opened: a FIFO or a device in its
 // place fails at once instead of blocking the game. On failure the file is left
 // as it was: a partial write is cut back off, and a file this call created is
-// removed again.
+// removed again (on Windows it stays, empty, and the next row starts it with
+// its header).
 bool append_whole_or_nothing(const std::filesystem::path& file,
                              const std::function<std::string(const AppendTarget&)>& compose);
 
