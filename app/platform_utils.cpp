@@ -331,17 +331,36 @@ AppendTarget inspect_end(const fs::path& file, off_t size)
     return target;
 }
 
+// Opens the log and waits for its lock: two games finishing at once take
+// turns, and each sees the other's row. The game before may have removed the
+// file meanwhile (it made it and could not fill it); then it is opened again,
+// so that no row goes into a removed file.
+int open_and_lock(const fs::path& file, bool& created)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = open_regular_for_append(file, created);
+        if (fd < 0) {
+            return -1;
+        }
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && status.st_nlink > 0) {
+            return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
 } // namespace
 
 bool append_whole_or_nothing(const fs::path& file, const std::function<std::string(const AppendTarget&)>& compose)
 {
     bool created = false;
-    const int fd = open_regular_for_append(file, created);
+    const int fd = open_and_lock(file, created);
     if (fd < 0) {
         return false;
-    }
-    // Two games finishing at once take turns: each sees the other's row.
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     struct stat before {};
     bool whole = ::fstat(fd, &before) == 0;

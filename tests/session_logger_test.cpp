@@ -327,6 +327,59 @@ TEST_F(SessionLog, FullDiskLeavesNoHalfRow)
     EXPECT_FALSE(fs::exists(csv(root / "fresh")));
 }
 
+// Whether some process waits for a lock on the file with this inode number
+// (the kernel lists waiters in /proc/locks with "->").
+bool someone_waits_for_lock_on(ino_t inode)
+{
+    std::ifstream locks("/proc/locks");
+    std::string field = std::to_string(inode);
+    field.insert(field.begin(), ':');
+    field.push_back(' ');
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("->") != std::string::npos && line.find(field) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(SessionLog, RowWaitingForALogThatIsRemovedGoesIntoANewOne)
+{
+    if (!fs::exists("/proc/locks")) {
+        GTEST_SKIP() << "no /proc/locks to see the second game wait";
+    }
+    // The first game makes the log but cannot fill it (its row is too long for
+    // the disk), so it removes it again, while the second waits for its turn.
+    const FileSizeLimit limit;
+    ASSERT_TRUE(limit.set(1000));
+    const fs::path file = root / "shared.csv";
+    std::promise<void> first_inside;
+    std::promise<void> release_first;
+    std::thread first([&] {
+        append_whole_or_nothing(file, [&](const AppendTarget&) {
+            first_inside.set_value();
+            release_first.get_future().wait();
+            return std::string(5000, 'x');
+        });
+    });
+    first_inside.get_future().wait();
+    struct stat made {};
+    ASSERT_EQ(::stat(file.c_str(), &made), 0);
+    auto second = std::async(std::launch::async, [&] {
+        return append_whole_or_nothing(file, [](const AppendTarget& target) {
+            return std::string(target.empty ? "header\r\nrow\r\n" : "row\r\n");
+        });
+    });
+    const auto deadline = steady_clock::now() + 60s;
+    while (!someone_waits_for_lock_on(made.st_ino) && steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    release_first.set_value();
+    first.join();
+    EXPECT_TRUE(second.get());
+    EXPECT_EQ(read_all(file), "header\r\nrow\r\n") << "the second row went into the removed file";
+}
+
 TEST_F(SessionLog, FileSizeLimitIsPutBack)
 {
     rlimit before{};
