@@ -31,7 +31,20 @@ std::pair<int, int> get_optimal_screen_size()
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
         return fallback;
     }
-    return screen_size_for_display(mode.w, mode.h);
+    SDL_Rect usable{0, 0, mode.w, mode.h};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        usable = {0, 0, mode.w, mode.h};
+    }
+    return screen_size_for_display(mode.w, mode.h, usable.w, usable.h);
+}
+
+void load_settings_for_screen(int width, int height)
+{
+    if (settings_loaded) {
+        return;
+    }
+    loaded_settings = settings_for_screen(width, height);
+    settings_loaded = true;
 }
 
 void load_settings()
@@ -40,6 +53,5 @@ void load_settings()
         return;
     }
     const auto [width, height] = get_optimal_screen_size();
-    loaded_settings = settings_for_screen(width, height);
-    settings_loaded = true;
+    load_settings_for_screen(width, height);
 }

@@ -113,11 +113,28 @@ inline constexpr int DEFAULT_SCREEN_WIDTH = 1440;
 inline constexpr int DEFAULT_SCREEN_HEIGHT = 900;
 
 // The window size for a display of w x h pixels: a margin of 60 x 90 pixels,
-// kept between 1100 x 740 and 1440 x 900 (so it can exceed a small display).
-[[nodiscard]] constexpr std::pair<int, int> screen_size_for_display(int display_w, int display_h)
+// kept between 1100 x 740 and 1440 x 900, and then made to fit the part of the
+// display that windows may use (without the task bar or panels), with room for
+// a title bar. Below 1024 x 600 the game cannot be laid out, so a smaller
+// display still gets that much.
+inline constexpr int TITLE_BAR_ALLOWANCE = 40;
+inline constexpr int MIN_SCREEN_WIDTH = 1024;
+inline constexpr int MIN_SCREEN_HEIGHT = 600;
+
+[[nodiscard]] constexpr std::pair<int, int> screen_size_for_display(int display_w, int display_h, int usable_w,
+                                                                    int usable_h)
 {
     const auto clamp = [](int value, int low, int high) { return value < low ? low : (value > high ? high : value); };
-    return {clamp(display_w - 60, 1100, 1440), clamp(display_h - 90, 740, 900)};
+    const auto at_most = [](int value, int most) { return value < most ? value : most; };
+    const auto at_least = [](int value, int least) { return value > least ? value : least; };
+    return {at_most(clamp(display_w - 60, 1100, 1440), at_least(usable_w, MIN_SCREEN_WIDTH)),
+            at_most(clamp(display_h - 90, 740, 900), at_least(usable_h - TITLE_BAR_ALLOWANCE, MIN_SCREEN_HEIGHT))};
+}
+
+// A display whose whole area windows may use.
+[[nodiscard]] constexpr std::pair<int, int> screen_size_for_display(int display_w, int display_h)
+{
+    return screen_size_for_display(display_w, display_h, display_w, display_h);
 }
 
 // Font sizes grow with the window height, truncated, never below their floors.
@@ -140,6 +157,9 @@ inline constexpr int DEFAULT_SCREEN_HEIGHT = 900;
 // The one step that fixes the screen and font sizes, first thing at start-up.
 // Later calls change nothing. Until it runs the values are the 1440 x 900 defaults.
 void load_settings();
+// The same step for a window of a given size, as on a display that would give
+// it (tests and benchmarks that need a size the machine's display does not give).
+void load_settings_for_screen(int width, int height);
 
 // Read-only views of the values fixed by `load_settings`.
 extern const int& SCREEN_WIDTH;

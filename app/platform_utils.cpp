@@ -762,6 +762,8 @@ std::optional<PointerEvent> describe_pointer_event(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         return PointerEvent{Point{event.button.x, event.button.y}, std::nullopt, std::nullopt};
+    case SDL_MOUSEMOTION:
+        return PointerEvent{Point{event.motion.x, event.motion.y}, std::nullopt, std::nullopt};
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION:

@@ -12,10 +12,18 @@ struct BoardLayout {
     std::vector<Rect> option_rects;
 };
 
+inline constexpr int BOARD_BOTTOM_MARGIN = 40;
+
 // `prompt_lines` is the prompt's line count; above 4 the board grows and the
-// buttons shrink. Options fill `columns` columns row by row.
+// buttons shrink. Options fill `columns` columns row by row. The lowest row ends
+// `bottom_margin` pixels above the screen's bottom edge (more than the usual 40
+// where the feedback toast needs the room).
 [[nodiscard]] BoardLayout compute_board_layout(int screen_width, int screen_height, int option_count, int columns,
-                                               int prompt_lines);
+                                               int prompt_lines, int bottom_margin = BOARD_BOTTOM_MARGIN);
+
+// The bottom margin that keeps the lowest buttons, and the focus ring drawn
+// around them, clear of what begins at `obstacle_top` (the feedback toast).
+[[nodiscard]] int bottom_margin_clear_of(int screen_height, int obstacle_top);
 
 // The question text's size: from `medium` down in steps of 2 until the wrapped
 // text fits `rect`; at the floor, max(20, 90% of `small`), the next size is used

@@ -9,9 +9,11 @@
 #include "screens/senior_helpers.hpp"
 
 #include <algorithm>
-#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -188,6 +190,26 @@ bool ChoiceGame::handle_events()
                 _pointer_pressed(*pos);
             }
             break;
+        case SDL_MOUSEMOTION:
+            if ((event.motion.state & SDL_BUTTON_LMASK) != 0 && event.motion.which != SDL_TOUCH_MOUSEID) {
+                if (const auto pos = get_touch_pos(event, screen)) {
+                    pointer_moved(*pos);
+                }
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (const auto pos = get_touch_pos(event, screen)) {
+                pointer_moved(*pos);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                pointer_released();
+            }
+            break;
+        case SDL_FINGERUP:
+            pointer_released();
+            break;
         case SDL_WINDOWEVENT:
             // Exposed, resized, shown again: the window wants its frame again.
             window_needs_frame = true;
@@ -208,7 +230,7 @@ void ChoiceGame::handle_key(SDL_Keycode key)
     switch (key) {
     case SDLK_i:
         if (state == GameState::MENU) {
-            state = GameState::LICENSE;
+            open_guide();
         }
         break;
     case SDLK_r:
@@ -221,6 +243,8 @@ void ChoiceGame::handle_key(SDL_Keycode key)
     case SDLK_PAGEDOWN:
         if (state == GameState::RECORDS) {
             scroll_records(key == SDLK_PAGEUP ? -6 : 6);
+        } else if (state == GameState::LICENSE) {
+            scroll_guide(key == SDLK_PAGEUP ? -guide_page_lines() : guide_page_lines());
         }
         break;
     case SDLK_ESCAPE:
@@ -238,6 +262,8 @@ void ChoiceGame::handle_key(SDL_Keycode key)
             keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key);
         } else if (state == GameState::RECORDS && (key == SDLK_UP || key == SDLK_DOWN)) {
             scroll_records(key == SDLK_UP ? -1 : 1);
+        } else if (state == GameState::LICENSE && (key == SDLK_UP || key == SDLK_DOWN)) {
+            scroll_guide(key == SDLK_UP ? -1 : 1);
         }
         break;
     case SDLK_SPACE:
@@ -276,6 +302,7 @@ void ChoiceGame::open_records()
         summarize_records(reading, std::chrono::floor<std::chrono::seconds>(local_clock_now()));
     records_layout = ui_renderer ? layout_records(summary, ui_renderer->records_metrics()) : RecordsLayout{};
     records_scroll_offset = 0;
+    drag.reset();
     state = GameState::RECORDS;
 }
 
@@ -286,9 +313,73 @@ void ChoiceGame::handle_wheel(int y)
         return;
     }
     if (state == GameState::LICENSE) {
-        // 64-bit, so no amount of turning can wrap the offset round.
-        const long long offset = static_cast<long long>(license_scroll_offset) - y;
-        license_scroll_offset = static_cast<int>(std::clamp(offset, 0LL, static_cast<long long>(INT_MAX)));
+        scroll_guide(-y);
+    }
+}
+
+void ChoiceGame::open_guide()
+{
+    drag.reset();
+    license_scroll_offset = 0;
+    state = GameState::LICENSE;
+}
+
+void ChoiceGame::scroll_guide(int lines)
+{
+    const int most = ui_renderer ? license_max_scroll(SCREEN_HEIGHT, ui_renderer->guide_metrics()) : 0;
+    // 64-bit, so no amount of turning can wrap the offset round.
+    const long long offset = static_cast<long long>(license_scroll_offset) + lines;
+    license_scroll_offset = static_cast<int>(std::clamp(offset, 0LL, static_cast<long long>(most)));
+}
+
+int ChoiceGame::guide_line_step() const
+{
+    if (!ui_renderer) {
+        return 1;
+    }
+    const GuideMetrics metrics = ui_renderer->guide_metrics();
+    return std::max({metrics.line_step, metrics.line_height, 1});
+}
+
+int ChoiceGame::guide_page_lines() const
+{
+    // A page keeps one line of the last in view, so the reader does not lose the thread.
+    if (!ui_renderer) {
+        return 1;
+    }
+    const auto shown = license_line_positions(0, SCREEN_HEIGHT, ui_renderer->guide_metrics());
+    return std::max(1, static_cast<int>(shown.size()) - 1);
+}
+
+void ChoiceGame::pointer_moved(Point pointer_pos)
+{
+    // Hands that shake move a little during a tap: only a longer move scrolls.
+    constexpr int DRAG_SLOP = 24;
+    if (!drag || (state != GameState::LICENSE && state != GameState::RECORDS)) {
+        return;
+    }
+    const int moved = pointer_pos.y - drag->start.y;
+    drag->scrolling = drag->scrolling || std::abs(moved) >= DRAG_SLOP;
+    if (!drag->scrolling) {
+        return;
+    }
+    // The content follows the finger: dragging up shows what lies below.
+    if (state == GameState::RECORDS) {
+        const int most = records_layout ? records_max_scroll(*records_layout) : 0;
+        records_scroll_offset = std::clamp(drag->start_offset - moved, 0, most);
+    } else {
+        const int step = guide_line_step();
+        const int lines = static_cast<int>(std::lround(static_cast<double>(-moved) / step));
+        license_scroll_offset = drag->start_offset;
+        scroll_guide(lines);
+    }
+}
+
+void ChoiceGame::pointer_released()
+{
+    const std::optional<PointerDrag> ended = std::exchange(drag, std::nullopt);
+    if (ended && !ended->scrolling && (state == GameState::LICENSE || state == GameState::RECORDS)) {
+        state = GameState::MENU;
     }
 }
 
@@ -507,6 +598,8 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos)
     case GameState::MENU:
         if (!IS_WEB_PLATFORM && records_button_rect().contains(pointer_pos)) {
             open_records();
+        } else if (!IS_WEB_PLATFORM && guide_button_rect().contains(pointer_pos)) {
+            open_guide();
         } else {
             _start_new_game();
         }
@@ -519,6 +612,8 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos)
         } else {
             for (std::size_t i = 0; i < option_rects.size(); ++i) {
                 if (option_rects[i].contains(pointer_pos)) {
+                    // The ring then marks what was chosen, as it does after Space or Return.
+                    keyboard_focus_index = static_cast<int>(i);
                     _handle_choice(static_cast<int>(i));
                     break;
                 }
@@ -529,9 +624,14 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos)
         _go_next_level();
         break;
     case GameState::GAME_COMPLETE:
-    case GameState::LICENSE:
-    case GameState::RECORDS:
         state = GameState::MENU;
+        break;
+    case GameState::LICENSE:
+        // Back to the menu when the finger or button lifts without having scrolled.
+        drag = PointerDrag{pointer_pos, license_scroll_offset};
+        break;
+    case GameState::RECORDS:
+        drag = PointerDrag{pointer_pos, records_scroll_offset};
         break;
     case GameState::FEEDBACK:
         break;
@@ -545,11 +645,21 @@ void ChoiceGame::_layout(int option_count)
 {
     const Trial* trial = level_manager->current_trial();
     const int prompt_lines = trial && !trial->prompt.empty() ? line_count(trial->prompt) : 1;
-    BoardLayout layout =
-        compute_board_layout(SCREEN_WIDTH, SCREEN_HEIGHT, option_count, settings.OPTION_COLUMNS, prompt_lines);
+    BoardLayout layout = compute_board_layout(SCREEN_WIDTH, SCREEN_HEIGHT, option_count, settings.OPTION_COLUMNS,
+                                              prompt_lines, option_bottom_margin());
     board_rect = layout.board_rect;
     prompt_rect = layout.prompt_rect;
     option_rects = std::move(layout.option_rects);
+}
+
+int ChoiceGame::option_bottom_margin() const
+{
+    // The canvas's own toast goes under the options, so the buttons and their
+    // focus ring end above its box. The page shows its toast elsewhere.
+    if (browser_build || !ui_renderer) {
+        return BOARD_BOTTOM_MARGIN;
+    }
+    return bottom_margin_clear_of(SCREEN_HEIGHT, ui_renderer->feedback_box_top());
 }
 
 TTF_Font* ChoiceGame::_sized_font(int size)

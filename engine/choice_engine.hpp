@@ -124,7 +124,12 @@ public:
     void start_level(int level_index);
     // Reads the log and shows what it holds (desktop: R or the menu's button).
     void open_records();
+    // Scrolls by `steps` of RECORDS_SCROLL_STEP pixels, within the content.
     void scroll_records(int steps);
+    // The guide from its first line (I on the menu, the menu's button, the page's guide button).
+    void open_guide();
+    // Scrolls by whole lines, never past the point where the last line shows.
+    void scroll_guide(int lines);
     void _finish_session(std::string_view status);
     // What Esc does during a question or its feedback: the session ends as
     // "stopped" and the menu shows. Elsewhere nothing happens.
@@ -165,8 +170,21 @@ private:
     void refresh_screen();
     void handle_key(SDL_Keycode key);
     void handle_wheel(int y);
+    // On the guide and the records a drag scrolls and a tap that barely moves goes back.
+    void pointer_moved(Point pointer_pos);
+    void pointer_released();
+    [[nodiscard]] int guide_line_step() const;
+    [[nodiscard]] int guide_page_lines() const;
+    [[nodiscard]] int option_bottom_margin() const;
     void own_update();
     void own_draw();
+
+    struct PointerDrag {
+        Point start;
+        int start_offset = 0;
+        bool scrolling = false;
+    };
+    std::optional<PointerDrag> drag;
 
     std::optional<FrameKey> drawn_frame;
     bool window_needs_frame = true;

@@ -18,7 +18,7 @@ inline constexpr std::string_view LICENSE_TEXT =
     "\n"
     "연구 힌트\n"
     "- 낱말의 앞글자가 ○ 로 가려집니다. 남은 글자와 문장을 함께 읽어야 풉니다.\n"
-    "- 보기 넷은 가려지지 않은 글자가 모두 같습니다.\n"
+    "- 보기 둘은 보이는 글자가 같고, 7단계부터는 대개 넷 다 같습니다.\n"
     "- 그래서 글자 모양만 맞춰 보아서는 풀리지 않습니다.\n"
     "\n"
     "조작 방법\n"
@@ -34,7 +34,7 @@ inline constexpr std::string_view LICENSE_TEXT =
 using TextEntry = std::pair<std::string_view, std::string_view>;
 
 // Short texts by key, in table order.
-inline constexpr std::array<TextEntry, 20> TRANSLATIONS{{
+inline constexpr std::array<TextEntry, 21> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -50,6 +50,7 @@ inline constexpr std::array<TextEntry, 20> TRANSLATIONS{{
     {"menu", "화면을 누르면 처음 화면으로 돌아갑니다."},
     {"press_i", "I: 게임 안내"},
     {"records_button", "기록 보기 (R)"},
+    {"guide_button", "게임 안내 (I)"},
     {"license_title", "게임 안내"},
     {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
     {"pick_answer", "○ 자리에 들어갈 낱말을 골라 주세요."},

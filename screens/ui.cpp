@@ -12,7 +12,17 @@ namespace {
 constexpr int LICENSE_FIRST_TOP = 110;
 constexpr int LICENSE_HEADING_Y = 54;
 constexpr int LICENSE_BAND_BOTTOM_MARGIN = 60;
-constexpr int SIDE_LINE_STEP = 30;
+constexpr int SIDE_LINES_TOP = 30;
+// The toast's text is centred this far above the bottom edge, in a box 36 px
+// wider and 20 px taller than the text.
+constexpr int FEEDBACK_CENTRE_FROM_BOTTOM = 52;
+constexpr int FEEDBACK_BOX_GROWTH_X = 36;
+constexpr int FEEDBACK_BOX_GROWTH_Y = 20;
+
+Rect feedback_text_rect(int screen_w, int screen_h, int text_w, int text_h)
+{
+    return place_rect(text_w, text_h, Anchor::center, {screen_w / 2, screen_h - FEEDBACK_CENTRE_FROM_BOTTOM});
+}
 
 // The guide text split at its line breaks: 16 lines, three of them empty.
 const std::vector<std::string>& guide_lines()
@@ -48,6 +58,14 @@ std::vector<std::pair<std::size_t, int>> license_line_positions(int scroll_offse
         }
     }
     return shown;
+}
+
+int license_max_scroll(int screen_height, const GuideMetrics& metrics)
+{
+    const long long step = std::max({metrics.line_step, metrics.line_height, 1});
+    const long long last_top = LICENSE_FIRST_TOP + static_cast<long long>(guide_lines().size() - 1) * step;
+    const long long overflow = last_top + metrics.line_height - (screen_height - LICENSE_BAND_BOTTOM_MARGIN);
+    return overflow <= 0 ? 0 : static_cast<int>((overflow + step - 1) / step);
 }
 
 void draw_veil(SDL_Surface* screen, int width, int height, Uint8 alpha)
@@ -146,6 +164,11 @@ Rect records_button_rect()
     return {SCREEN_WIDTH - 300, 24, 276, 76};
 }
 
+Rect guide_button_rect()
+{
+    return {24, 24, 276, 76};
+}
+
 void UIRenderer::default_draw_menu() const
 {
     const int mid_x = SCREEN_WIDTH / 2;
@@ -155,7 +178,9 @@ void UIRenderer::default_draw_menu() const
     draw_text(screen, medium(), lang.get_subtitle(), COLORS.DARK_GRAY, Anchor::center, {mid_x, 190}, cache);
     draw_text(screen, medium(), lang.get_text("press_space"), COLORS.BLACK, Anchor::center, {mid_x, h - 170}, cache);
     draw_text(screen, small(), lang.get_text("controls"), COLORS.DARK_GRAY, Anchor::center, {mid_x, h - 120}, cache);
-    draw_text(screen, small(), lang.get_text("press_i"), COLORS.DARK_GRAY, Anchor::center, {mid_x, h - 85}, cache);
+    // The guide has a button of its own, for touch as well as for the I key its label names.
+    draw_button(screen, guide_button_rect(), lang.get_text("guide_button"), small(), COLORS.WHITE, COLORS.BLACK,
+                COLORS.BLACK, cache);
     draw_button(screen, records_button_rect(), lang.get_text("records_button"), small(), COLORS.WHITE, COLORS.BLACK,
                 COLORS.BLACK, cache);
 }
@@ -164,10 +189,12 @@ void UIRenderer::default_draw_top_bar(const Lines& left_lines, const std::option
                                       const std::optional<Lines>& right_lines) const
 {
     const int w = SCREEN_WIDTH;
+    // The side lines step by the font's own line size, so two lines never touch.
+    const int line_step = small() ? TTF_FontLineSkip(small()) : 0;
     draw_panel(screen, {20, 16, w - 40, 96}, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 2);
     for (std::size_t i = 0; i < left_lines.size(); ++i) {
         draw_text(screen, small(), left_lines[i], COLORS.BLACK, Anchor::topleft,
-                  {40, 30 + SIDE_LINE_STEP * static_cast<int>(i)}, &text_cache);
+                  {40, SIDE_LINES_TOP + line_step * static_cast<int>(i)}, &text_cache);
     }
     if (center_line && !center_line->empty()) {
         // 54 sits ten pixels above the box's middle, leaving room under the line.
@@ -176,18 +203,27 @@ void UIRenderer::default_draw_top_bar(const Lines& left_lines, const std::option
     if (right_lines) {
         for (std::size_t i = 0; i < right_lines->size(); ++i) {
             draw_text(screen, small(), (*right_lines)[i], COLORS.BLACK, Anchor::topright,
-                      {w - 40, 30 + SIDE_LINE_STEP * static_cast<int>(i)}, &text_cache);
+                      {w - 40, SIDE_LINES_TOP + line_step * static_cast<int>(i)}, &text_cache);
         }
     }
+}
+
+Rect feedback_box_rect(int screen_w, int screen_h, int text_w, int text_h)
+{
+    return feedback_text_rect(screen_w, screen_h, text_w, text_h).inflate(FEEDBACK_BOX_GROWTH_X, FEEDBACK_BOX_GROWTH_Y);
+}
+
+int UIRenderer::feedback_box_top() const
+{
+    return feedback_box_rect(SCREEN_WIDTH, SCREEN_HEIGHT, 0, medium() ? TTF_FontHeight(medium()) : 0).y;
 }
 
 void UIRenderer::default_draw_feedback(const std::string& text, Color color) const
 {
     SDL_Surface* image = text_cache.image(medium(), text, color);
     const int text_h = image ? image->h : (medium() ? TTF_FontHeight(medium()) : 0);
-    const Rect text_rect =
-        place_rect(image ? image->w : 0, text_h, Anchor::center, {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 52});
-    const Rect box = text_rect.inflate(36, 20);
+    const Rect text_rect = feedback_text_rect(SCREEN_WIDTH, SCREEN_HEIGHT, image ? image->w : 0, text_h);
+    const Rect box = feedback_box_rect(SCREEN_WIDTH, SCREEN_HEIGHT, image ? image->w : 0, text_h);
     fill_rounded_rect(screen, box, COLORS.WHITE, 14);
     draw_rounded_outline(screen, box, color, 3, 14);
     if (image && screen) {

@@ -26,8 +26,10 @@
 // How the guide's lines sit on the screen: they step by the small font's line
 // size, and a line is drawn only when it lies whole in the band between the
 // heading's bottom and H - 60.
-// The menu's small button that opens the records; clear of the menu's lines.
+// The menu's small buttons that open the records (top right) and the guide
+// (top left); clear of the menu's lines.
 [[nodiscard]] Rect records_button_rect();
+[[nodiscard]] Rect guide_button_rect();
 
 struct GuideMetrics {
     int line_step = 0;   // the small font's line size
@@ -68,6 +70,9 @@ public:
     [[nodiscard]] RecordsMetrics records_metrics() const;
     // Where the guide lines go with the fonts this renderer holds.
     [[nodiscard]] GuideMetrics guide_metrics() const;
+    // The top edge of the feedback toast's box: the play screen keeps its
+    // option buttons above it.
+    [[nodiscard]] int feedback_box_top() const;
 
     // The window surface is replaced when the window is resized.
     void set_screen(SDL_Surface* window_surface)
@@ -108,6 +113,14 @@ private:
 // The guide screen's lines that fall inside its band, as (line index, top y).
 [[nodiscard]] std::vector<std::pair<std::size_t, int>> license_line_positions(int scroll_offset, int screen_height,
                                                                               const GuideMetrics& metrics);
+
+// The feedback toast's box on a screen of that size, around a text image of
+// text_w x text_h centred 52 px above the bottom edge.
+[[nodiscard]] Rect feedback_box_rect(int screen_w, int screen_h, int text_w, int text_h);
+
+// The furthest the guide scrolls, in lines: none when every line fits, else
+// just far enough that its last line shows.
+[[nodiscard]] int license_max_scroll(int screen_height, const GuideMetrics& metrics);
 
 // A layer of white at `alpha` (of 255), blended over the whole frame.
 void draw_veil(SDL_Surface* screen, int width, int height, Uint8 alpha);

@@ -1,4 +1,7 @@
+#include "app/constants.hpp"
+#include "app/platform_utils.hpp"
 #include "engine/board_layout.hpp"
+#include "screens/ui.hpp"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,28 @@ TEST(BoardLayout, OtherOptionCounts)
     EXPECT_EQ(three.option_rects[2].x, three.option_rects[0].x);
     EXPECT_GT(three.option_rects[2].y, three.option_rects[0].y);
     EXPECT_TRUE(compute_board_layout(1440, 900, 0, 2, 1).option_rects.empty());
+}
+
+// Every window the game can open with, from the least (1024 x 600) to the
+// largest: the option buttons and the ring around them end above the feedback
+// toast, whose height comes from the real font at that window's size.
+TEST(BoardLayout, OptionsEndAboveTheFeedbackAtEveryWindowSize)
+{
+    ASSERT_EQ(TTF_WasInit() > 0 || TTF_Init() == 0, true);
+    constexpr int RING = 6;
+    for (const int width : {MIN_SCREEN_WIDTH, 1100, 1440}) {
+        for (int height = MIN_SCREEN_HEIGHT; height <= 900; ++height) {
+            const FontPtr font = load_ui_font(settings_for_screen(width, height).font_medium);
+            const int toast_top = feedback_box_rect(width, height, 0, TTF_FontHeight(font.get())).y;
+            for (const int prompt_lines : {1, 5}) {
+                const BoardLayout layout =
+                    compute_board_layout(width, height, 4, 2, prompt_lines, bottom_margin_clear_of(height, toast_top));
+                const int lowest = layout.option_rects.back().bottom();
+                ASSERT_LE(lowest + RING, toast_top) << width << "x" << height << ", " << prompt_lines << " lines";
+                ASSERT_GE(layout.board_rect.y, 130);
+            }
+        }
+    }
 }
 
 TEST(FittedTextSize, StepsDownByTwoToTheFloor)

@@ -82,13 +82,52 @@ protected:
         push(up);
     }
 
+    [[nodiscard]] SDL_Event finger(Uint32 type, Point at) const
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.x = static_cast<float>(at.x + 0.5) / static_cast<float>(game->screen->w);
+        event.tfinger.y = static_cast<float>(at.y + 0.5) / static_cast<float>(game->screen->h);
+        return event;
+    }
+
+    // A tap: the finger touches down and lifts at the same place.
     void touch(Point at) const
     {
+        push(finger(SDL_FINGERDOWN, at));
+        push(finger(SDL_FINGERUP, at));
+    }
+
+    // A finger drawn from one place to another in a few moves, then lifted.
+    void drag(Point from, Point to) const
+    {
+        push(finger(SDL_FINGERDOWN, from));
+        for (int step = 1; step <= 4; ++step) {
+            push(finger(SDL_FINGERMOTION, {from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4}));
+        }
+        push(finger(SDL_FINGERUP, to));
+    }
+
+    // The same with the mouse, its left button held.
+    static void mouse_drag(Point from, Point to)
+    {
         SDL_Event down{};
-        down.type = SDL_FINGERDOWN;
-        down.tfinger.x = static_cast<float>(at.x + 0.5) / static_cast<float>(game->screen->w);
-        down.tfinger.y = static_cast<float>(at.y + 0.5) / static_cast<float>(game->screen->h);
+        down.type = SDL_MOUSEBUTTONDOWN;
+        down.button.button = SDL_BUTTON_LEFT;
+        down.button.x = from.x;
+        down.button.y = from.y;
         push(down);
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.state = SDL_BUTTON_LMASK;
+        motion.motion.x = to.x;
+        motion.motion.y = to.y;
+        push(motion);
+        SDL_Event up = down;
+        up.type = SDL_MOUSEBUTTONUP;
+        up.button.x = to.x;
+        up.button.y = to.y;
+        push(up);
     }
 
     static void wheel(int y)
@@ -142,6 +181,122 @@ protected:
     int clock_readings = 0;
     std::unique_ptr<Game> game;
 };
+
+// The least window the game opens with (on a display whose usable area is
+// 1024 x 640): the guide and the records need scrolling here.
+class SmallWindowPlay : public Play {
+protected:
+    void SetUp() override
+    {
+        load_settings_for_screen(MIN_SCREEN_WIDTH, MIN_SCREEN_HEIGHT);
+        ASSERT_EQ(SCREEN_HEIGHT, 600);
+        Play::SetUp();
+    }
+
+    [[nodiscard]] bool last_guide_line_shows() const
+    {
+        const auto shown =
+            license_line_positions(game->license_scroll_offset, SCREEN_HEIGHT, game->ui_renderer->guide_metrics());
+        return !shown.empty() && shown.back().first == 15;
+    }
+};
+
+TEST_F(SmallWindowPlay, GuideScrollsToItsLastLineAndNoFurther)
+{
+    key(SDLK_i);
+    pass(true);
+    ASSERT_EQ(game->state, GameState::LICENSE);
+    ASSERT_FALSE(last_guide_line_shows()) << "the guide does not fit this window";
+    for (int i = 0; i < 24; ++i) {
+        wheel(-1);
+    }
+    pass(true);
+    const int most = game->license_scroll_offset;
+    EXPECT_GT(most, 0);
+    EXPECT_TRUE(last_guide_line_shows()) << "the wheel stops where the last line shows";
+    wheel(-1);
+    pass();
+    EXPECT_TRUE(last_guide_line_shows()) << "and goes no further";
+    for (int i = 0; i < 60; ++i) {
+        wheel(1);
+    }
+    pass();
+    EXPECT_EQ(game->license_scroll_offset, 0);
+
+    // The keys scroll it as they scroll the records.
+    key(SDLK_DOWN);
+    key(SDLK_DOWN);
+    key(SDLK_UP);
+    pass();
+    EXPECT_EQ(game->license_scroll_offset, 1);
+    key(SDLK_PAGEDOWN);
+    pass();
+    EXPECT_EQ(game->license_scroll_offset, most);
+    key(SDLK_PAGEUP);
+    pass();
+    EXPECT_EQ(game->license_scroll_offset, 0);
+
+    // Left scrolled, it opens again from its first line.
+    key(SDLK_PAGEDOWN);
+    key(SDLK_ESCAPE);
+    key(SDLK_i);
+    pass();
+    EXPECT_EQ(game->state, GameState::LICENSE);
+    EXPECT_EQ(game->license_scroll_offset, 0);
+    EXPECT_EQ(csv(), "") << "the guide opens no session";
+}
+
+TEST_F(SmallWindowPlay, TouchOpensTheGuideAndDragsScrollBothScreens)
+{
+    touch(guide_button_rect().center());
+    pass(true);
+    ASSERT_EQ(game->state, GameState::LICENSE) << "the menu's guide button opens the guide, not a game";
+    EXPECT_FALSE(game->session_active);
+
+    // Dragging up shows what lies below; the finger lifts without leaving.
+    drag({500, 450}, {500, 250});
+    pass(true);
+    EXPECT_EQ(game->state, GameState::LICENSE);
+    EXPECT_TRUE(last_guide_line_shows());
+    drag({500, 200}, {500, 500});
+    pass();
+    EXPECT_EQ(game->license_scroll_offset, 0);
+    mouse_drag({500, 450}, {500, 300});
+    pass();
+    EXPECT_GT(game->license_scroll_offset, 0) << "a mouse drag scrolls too";
+    EXPECT_EQ(game->state, GameState::LICENSE);
+
+    // A tap that wobbles a little still goes back.
+    drag({500, 400}, {510, 412});
+    pass();
+    EXPECT_EQ(game->state, GameState::MENU);
+
+    // The records: ten sessions under two charts.
+    fs::create_directories(logs);
+    std::string log = HEADER;
+    for (int i = 0; i < 12; ++i) {
+        log += row("stopped", 10 + i, 2);
+    }
+    std::ofstream(logs / "orvanta_61_word_completion_sessions.csv", std::ios::binary) << log;
+    touch(records_button_rect().center());
+    pass(true);
+    ASSERT_EQ(game->state, GameState::RECORDS);
+    const int most = records_max_scroll(*game->records_layout);
+    ASSERT_GT(most, 0);
+    drag({500, 500}, {500, 200});
+    pass();
+    EXPECT_EQ(game->state, GameState::RECORDS);
+    EXPECT_EQ(game->records_scroll_offset, std::min(most, 300)) << "the content follows the finger";
+    for (int i = 0; i < 10; ++i) {
+        drag({500, 520}, {500, 100});
+    }
+    pass();
+    EXPECT_EQ(game->records_scroll_offset, most) << "and stops at its end";
+    touch({500, 300});
+    pass();
+    EXPECT_EQ(game->state, GameState::MENU);
+    EXPECT_EQ(csv(), log) << "viewing the records never changes the log";
+}
 
 TEST_F(Play, WholeGameOfTwentyLevelsWritesOneCompletedRow)
 {
@@ -339,33 +494,27 @@ TEST_F(Play, CloseDuringTheLastFeedbackWritesOneStoppedRow)
     EXPECT_EQ(csv(), HEADER + row("stopped", 119, 1));
 }
 
-TEST_F(Play, GuideScreenScrollsAndLeavesOnAPress)
+TEST_F(Play, GuideThatFitsCannotBeScrolledAway)
 {
+    // Two dozen notches once left the guide blank, and it stayed blank.
     key(SDLK_i);
-    pass(true);
-    ASSERT_EQ(game->state, GameState::LICENSE);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 24; ++i) {
         wheel(-1);
     }
-    pass();
-    EXPECT_EQ(game->license_scroll_offset, 3);
-    for (int i = 0; i < 5; ++i) {
-        wheel(1);
-    }
+    key(SDLK_PAGEDOWN);
+    key(SDLK_DOWN);
+    pass(true);
+    ASSERT_EQ(game->state, GameState::LICENSE);
+    EXPECT_EQ(game->license_scroll_offset, 0) << "every line fits at 1440 x 900: nothing to scroll";
+    EXPECT_EQ(
+        license_line_positions(game->license_scroll_offset, SCREEN_HEIGHT, game->ui_renderer->guide_metrics()).size(),
+        16U);
     key(SDLK_SPACE);
     key(SDLK_RETURN);
     key(SDLK_i);
-    pass(true);
-    EXPECT_EQ(game->license_scroll_offset, 0);
+    pass();
     EXPECT_EQ(game->state, GameState::LICENSE) << "Space, Return and I do nothing here";
-    wheel(-2);
     click({700, 400});
-    pass();
-    EXPECT_EQ(game->state, GameState::MENU);
-    key(SDLK_i);
-    pass();
-    EXPECT_EQ(game->license_scroll_offset, 2) << "the guide keeps its place for the run";
-    key(SDLK_ESCAPE);
     pass();
     EXPECT_EQ(game->state, GameState::MENU);
     EXPECT_EQ(csv(), "") << "the guide opens no session";
@@ -517,7 +666,7 @@ TEST_F(Play, TinyAndHugeWindowsKeepDrawing)
         EXPECT_EQ(game->state, GameState::FEEDBACK);
     }
     // The layout keeps the size fixed at start-up, whatever the window does.
-    EXPECT_EQ(game->option_rects[0], (Rect{160, 536, 548, 126}));
+    EXPECT_EQ(game->option_rects[0], (Rect{160, 526, 548, 126}));
 }
 
 } // namespace
@@ -579,12 +728,9 @@ TEST_F(Play, FrameIsDrawnWhenWhatItShowsChangesAndOnlyThen)
     key(SDLK_i);
     EXPECT_TRUE(loop_pass(*game)) << "the guide";
     wheel(-2);
-    EXPECT_TRUE(loop_pass(*game)) << "the guide scrolled";
-    EXPECT_FALSE(loop_pass(*game));
-    wheel(5);
-    EXPECT_TRUE(loop_pass(*game)) << "the guide back at its top";
-    wheel(1);
-    EXPECT_FALSE(loop_pass(*game)) << "a wheel at the top changes nothing";
+    EXPECT_FALSE(loop_pass(*game)) << "the whole guide fits: the wheel has nothing to scroll";
+    key(SDLK_r);
+    EXPECT_FALSE(loop_pass(*game)) << "R does nothing on the guide";
 }
 
 TEST_F(Play, SkippedPassesLeaveTheFrameAsAFreshDrawWouldBe)
@@ -658,7 +804,7 @@ TEST_F(Play, SecondLevelSummaryCountsThatLevelAndFeedbackSaysWhichAnswer)
     EXPECT_EQ(game->feedback_timer, 0);
 }
 
-TEST_F(Play, ArrowsAndWheelActOnlyWhereTheyBelong)
+TEST_F(SmallWindowPlay, ArrowsAndWheelActOnlyWhereTheyBelong)
 {
     // The guide keeps an offset; the wheel elsewhere must not move it, nor arrows the focus.
     key(SDLK_i);
@@ -685,10 +831,11 @@ TEST_F(Play, ArrowsAndWheelActOnlyWhereTheyBelong)
     EXPECT_EQ(game->keyboard_focus_index, 1) << "arrows move the ring while answering";
     click(option_centre(0));
     pass();
+    EXPECT_EQ(game->keyboard_focus_index, 0) << "the ring moves to the option the click chose";
     key(SDLK_DOWN);
     wheel(1);
     pass();
-    EXPECT_EQ(game->keyboard_focus_index, 1) << "arrows during the feedback";
+    EXPECT_EQ(game->keyboard_focus_index, 0) << "arrows during the feedback";
     EXPECT_EQ(game->license_scroll_offset, 3) << "the wheel during the feedback";
 
     for (const GameState still : {GameState::LEVEL_COMPLETE, GameState::GAME_COMPLETE}) {
@@ -696,7 +843,7 @@ TEST_F(Play, ArrowsAndWheelActOnlyWhereTheyBelong)
         key(SDLK_DOWN);
         wheel(-1);
         pass();
-        EXPECT_EQ(game->keyboard_focus_index, 1) << "arrows on a completion screen";
+        EXPECT_EQ(game->keyboard_focus_index, 0) << "arrows on a completion screen";
         EXPECT_EQ(game->license_scroll_offset, 3) << "the wheel on a completion screen";
     }
 }
@@ -813,15 +960,15 @@ TEST_F(Play, ButtonEdgesAreExclusiveOnTheRightAndAtTheBottom)
     key(SDLK_SPACE);
     pass();
     const Rect first = game->option_rects.at(0);
-    ASSERT_EQ(first, (Rect{160, 536, 548, 126}));
-    // Just past the right edge (708) and the bottom edge (662): the gaps, no answer.
+    ASSERT_EQ(first, (Rect{160, 526, 548, 126}));
+    // Just past the right edge (708) and the bottom edge (652): the gaps, no answer.
     click({708, 600});
-    click({400, 662});
+    click({400, 652});
     pass();
     EXPECT_EQ(game->state, GameState::PLAYING);
     EXPECT_EQ(game->total_trials, 0);
     // The last pixel column of the button is the button.
-    click({707, 661});
+    click({707, 651});
     pass();
     EXPECT_EQ(game->state, GameState::FEEDBACK);
     EXPECT_EQ(game->total_trials, 1);

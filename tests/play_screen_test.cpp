@@ -68,7 +68,8 @@ TEST(PlayScreen, DesktopDrawsBoardButtonsLabelsAndFocusRing)
     SDL_Surface* screen = game->screen;
     ASSERT_EQ(game->option_rects.size(), 4U);
     const Rect first = game->option_rects[0];
-    EXPECT_EQ(first, (Rect{160, 536, 548, 126}));
+    // The buttons end above the feedback toast's box (the board gives up 10 px for it).
+    EXPECT_EQ(first, (Rect{160, 526, 548, 126}));
     // Board and button outlines, the ring 2-6 pixels outside the first button.
     EXPECT_EQ(pixel_at(screen, 160, 300), COLORS.PANEL_BORDER);
     EXPECT_EQ(pixel_at(screen, 160, first.center().y), COLORS.PANEL_BORDER);
@@ -357,14 +358,51 @@ TEST(PlayScreen, FiveLinePromptGetsTheTallBoard)
     Trial four = TRAIN;
     four.prompt = "하나\n둘\n셋\n○차";
     auto game = game_with(four, false);
-    EXPECT_EQ(game->board_rect, (Rect{160, 130, 1120, 380}));
-    EXPECT_EQ(game->prompt_rect, (Rect{188, 150, 1064, 340}));
-    EXPECT_EQ(game->option_rects.at(0), (Rect{160, 536, 548, 126}));
+    EXPECT_EQ(game->board_rect, (Rect{160, 130, 1120, 370}));
+    EXPECT_EQ(game->prompt_rect, (Rect{188, 150, 1064, 330}));
+    EXPECT_EQ(game->option_rects.at(0), (Rect{160, 526, 548, 126}));
 
     Trial five = TRAIN;
     five.prompt = "하나\n둘\n셋\n넷\n○차";
     game = game_with(five, false);
-    EXPECT_EQ(game->board_rect, (Rect{160, 130, 1120, 460}));
-    EXPECT_EQ(game->prompt_rect, (Rect{188, 150, 1064, 420}));
-    EXPECT_EQ(game->option_rects.at(0), (Rect{160, 616, 548, 96}));
+    EXPECT_EQ(game->board_rect, (Rect{160, 130, 1120, 430}));
+    EXPECT_EQ(game->prompt_rect, (Rect{188, 150, 1064, 390}));
+    EXPECT_EQ(game->option_rects.at(0), (Rect{160, 586, 548, 96}));
 }
+
+// The feedback toast over the play screen, drawn as the player sees it, at the
+// default size and at the window of a 1024 x 768 display: every option keeps
+// its whole outline, and the ring around the chosen one stays clear of the box.
+class FeedbackOverOptions : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FeedbackOverOptions, LeavesEveryOptionWhole)
+{
+    if (GetParam()) {
+        load_settings();
+        ASSERT_EQ(SCREEN_HEIGHT, 728);
+    }
+    for (const bool right : {true, false}) {
+        auto game = game_with(TRAIN, false);
+        const int chosen = right ? 1 : 3;
+        game->_pointer_pressed(game->option_rects.at(chosen).center());
+        ASSERT_EQ(game->state, GameState::FEEDBACK);
+        game->draw();
+        SDL_Surface* screen = game->screen;
+        const Color toast = right ? COLORS.SUCCESS : COLORS.ERROR;
+        const std::optional<Rect> box = ink_box(screen, toast, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
+        ASSERT_TRUE(box) << "the toast is drawn";
+        for (const Rect& option : game->option_rects) {
+            const Point bottom_mid{option.center().x, option.bottom() - 1};
+            EXPECT_EQ(pixel_at(screen, bottom_mid.x, bottom_mid.y), COLORS.PANEL_BORDER)
+                << "the bottom edge of the option at " << option.x << "," << option.y;
+            EXPECT_LE(option.bottom(), box->y);
+        }
+        const std::optional<Rect> ring = ink_box(screen, COLORS.ACCENT, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
+        ASSERT_TRUE(ring);
+        EXPECT_LT(ring->bottom(), box->y) << "the ring stays clear of the toast";
+        EXPECT_TRUE(inside(game->option_rects.at(chosen), *ring)) << "the ring marks the chosen option";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreenSizes, FeedbackOverOptions, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "At1024x728" : "At1440x900"; });

@@ -1,6 +1,6 @@
 // Renders every screen of the renderer to PNG files for a person to look at:
 //   render_screens OUT_DIR          at 1440 x 900
-//   render_screens OUT_DIR --small  at 1100 x 740 (the dummy driver's desktop)
+//   render_screens OUT_DIR --small  at 1024 x 728 (the window on the dummy driver's 1024 x 768 desktop)
 
 #include "screens/ui.hpp"
 #include "tests/test_env.hpp"

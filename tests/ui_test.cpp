@@ -10,15 +10,16 @@
 namespace {
 
 // Renders the screens at the size this process runs at: 1440 x 900 by default,
-// 1100 x 740 once settings are loaded from the dummy driver's 1024 x 768 desktop.
+// 1024 x 728 once settings are loaded from the dummy driver's 1024 x 768 desktop
+// (the smallest window the game opens with on a display of that size).
 class Screens : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
         if (GetParam()) {
             load_settings();
-            ASSERT_EQ(SCREEN_WIDTH, 1100);
-            ASSERT_EQ(SCREEN_HEIGHT, 740);
+            ASSERT_EQ(SCREEN_WIDTH, 1024);
+            ASSERT_EQ(SCREEN_HEIGHT, 728);
         }
         ASSERT_EQ(TTF_WasInit() > 0 || TTF_Init() == 0, true);
         screen = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -59,7 +60,7 @@ protected:
     std::unique_ptr<UIRenderer> ui;
 };
 
-TEST_P(Screens, MenuPutsItsFiveLinesInPlace)
+TEST_P(Screens, MenuPutsItsLinesAndButtonsInPlace)
 {
     ui->draw_menu();
     const int w = SCREEN_WIDTH;
@@ -68,21 +69,27 @@ TEST_P(Screens, MenuPutsItsFiveLinesInPlace)
     expect_text(ui->medium(), texts.get_subtitle().data(), COLORS.DARK_GRAY, Anchor::center, {w / 2, 190});
     expect_text(ui->medium(), texts.get_text("press_space"), COLORS.BLACK, Anchor::center, {w / 2, h - 170});
     expect_text(ui->small(), texts.get_text("controls"), COLORS.DARK_GRAY, Anchor::center, {w / 2, h - 120});
-    expect_text(ui->small(), texts.get_text("press_i"), COLORS.DARK_GRAY, Anchor::center, {w / 2, h - 85});
+    EXPECT_FALSE(ink_box(screen.get(), COLORS.DARK_GRAY, {0, h - 98, w, 40}))
+        << "no hint line that looks like a button but starts a game";
 
-    // The records button sits clear of those lines, its label inside it.
-    const Rect button = records_button_rect();
+    // The guide and records buttons sit clear of those lines and of each other, their labels inside them.
     const Rect lines[] = {expected_rect(ui->large(), "조각말", Anchor::center, {w / 2, 120}),
                           expected_rect(ui->medium(), texts.get_subtitle().data(), Anchor::center, {w / 2, 190})};
-    for (const Rect& line : lines) {
-        EXPECT_FALSE(button.x < line.right() && line.x < button.right() && button.y < line.bottom() &&
-                     line.y < button.bottom());
+    const std::pair<Rect, const char*> buttons[] = {{guide_button_rect(), "게임 안내 (I)"},
+                                                    {records_button_rect(), "기록 보기 (R)"}};
+    for (const auto& [button, label] : buttons) {
+        for (const Rect& line : lines) {
+            EXPECT_FALSE(button.x < line.right() && line.x < button.right() && button.y < line.bottom() &&
+                         line.y < button.bottom())
+                << label;
+        }
+        EXPECT_GE(button.x, 0);
+        EXPECT_LE(button.right(), w);
+        EXPECT_GE(button.h, 44);
+        EXPECT_LE(text_width(ui->small(), label), button.w - 24);
+        expect_text(ui->small(), label, COLORS.BLACK, Anchor::center, button.center());
     }
-    EXPECT_GE(button.right(), 0);
-    EXPECT_LE(button.right(), w);
-    EXPECT_GE(button.h, 44);
-    EXPECT_LE(text_width(ui->small(), texts.get_text("records_button")), button.w - 24);
-    expect_text(ui->small(), texts.get_text("records_button"), COLORS.BLACK, Anchor::center, button.center());
+    EXPECT_LT(guide_button_rect().right(), records_button_rect().x);
 }
 
 namespace {
@@ -191,10 +198,19 @@ TEST_P(Screens, TopBarHasItsBoxAndThreeColumns)
     EXPECT_EQ(pixel_at(screen.get(), 19, 64), COLORS.BACKGROUND);
     EXPECT_EQ(pixel_at(screen.get(), w / 2, 16 + 95), COLORS.PANEL_BORDER);
     EXPECT_EQ(pixel_at(screen.get(), w / 2, 16 + 96), COLORS.BACKGROUND);
+    // The side lines step by the small font's line size (40 px at 1440 x 900, 33 px
+    // at the smaller window), so the second line starts where the first ends.
+    const int second_top = GetParam() ? 63 : 70;
     expect_text(ui->small(), "단계 3", COLORS.BLACK, Anchor::topleft, {40, 30});
-    expect_text(ui->small(), "문항 2 / 6", COLORS.BLACK, Anchor::topleft, {40, 60});
+    expect_text(ui->small(), "문항 2 / 6", COLORS.BLACK, Anchor::topleft, {40, second_top});
     expect_text(ui->medium(), "○ 자리에 들어갈 낱말을 골라 주세요.", COLORS.HEADER, Anchor::center, {w / 2, 54});
     expect_text(ui->small(), "점수 1", COLORS.BLACK, Anchor::topright, {w - 40, 30});
+    const Rect first = expected_rect(ui->small(), "단계 3", Anchor::topleft, {40, 30});
+    const Rect second = expected_rect(ui->small(), "문항 2 / 6", Anchor::topleft, {40, second_top});
+    const Rect centre = expected_rect(ui->medium(), "○ 자리에 들어갈 낱말을 골라 주세요.", Anchor::center, {w / 2, 54});
+    EXPECT_LE(first.bottom(), second.y) << "the two left lines do not touch";
+    EXPECT_LE(second.bottom(), 16 + 96) << "the second line stays inside the box";
+    EXPECT_LE(second.right(), centre.x) << "the left column keeps clear of the centre line";
 }
 
 TEST_P(Screens, TopBarLeavesOutEmptyParts)
@@ -302,7 +318,7 @@ TEST_P(Screens, GuideShowsItsLinesInTheBand)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreenSizes, Screens, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "At1100x740" : "At1440x900"; });
+                         [](const auto& info) { return info.param ? "At1024x728" : "At1440x900"; });
 
 TEST(GuideLines, ScrollByWholeLinesWithinTheBand)
 {
