@@ -2,7 +2,7 @@
 # file it keeps, so any change to the build gives a new cache.
 #   cmake -DWEB_OUT=<dir> -DTEMPLATE=<sw.js> -P stamp_service_worker.cmake
 set(files index.html host.js host.css game.js game.wasm manifest.webmanifest
-    icons/jogakmal-192.png icons/jogakmal-512.png icons/jogakmal.svg)
+    icons/jogakmal-192.png icons/jogakmal-512.png icons/jogakmal.svg RESEARCH_BASIS.md)
 set(hashes "")
 set(list "'./'")
 foreach(file IN LISTS files)

@@ -1,5 +1,6 @@
 #include "log/session_records.hpp"
 
+#include "app/constants.hpp"
 #include "app/platform_utils.hpp"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -194,6 +196,13 @@ bool read_count(const std::optional<std::size_t>& column, Record record, long lo
     return error == std::errc() && end == last && out >= 0;
 }
 
+// Right and wrong answers together; a hand-edited row's huge counts stop at the largest number.
+long long answers_of(const SessionRecord& session)
+{
+    const long long most = std::numeric_limits<long long>::max();
+    return session.correct > most - session.wrong ? most : session.correct + session.wrong;
+}
+
 std::optional<SessionRecord> read_record(const Columns& columns, Record record)
 {
     SessionRecord session;
@@ -215,6 +224,10 @@ std::optional<SessionRecord> read_record(const Columns& columns, Record record)
         !read_count(columns.correct, record, session.correct) || !read_count(columns.wrong, record, session.wrong)) {
         return std::nullopt;
     }
+    // Derived, so a log that never filled the column still says how far each game went.
+    const long long levels_by_answers =
+        session.status == "completed" ? TOTAL_LEVELS : answers_of(session) / TRIALS_PER_LEVEL;
+    session.levels_cleared = std::max(session.levels_cleared, std::min<long long>(levels_by_answers, TOTAL_LEVELS));
     if (columns.duration) {
         if (!read_count(columns.duration, record, session.duration_seconds)) {
             return std::nullopt;
@@ -301,7 +314,7 @@ LogReading read_log_files(const std::vector<fs::path>& files)
 
 int accuracy_percent(const SessionRecord& session)
 {
-    const long long answers = session.correct + session.wrong;
+    const long long answers = answers_of(session);
     if (answers <= 0) {
         return -1;
     }
@@ -346,6 +359,7 @@ RecordsSummary summarize_records(const LogReading& reading, LocalSeconds now, st
         }
     }
     for (std::size_t i = 0; i < PRACTICE_WEEKS; ++i) {
+        summary.weeks[i].seconds = seconds_per_week[i];
         summary.weeks[i].minutes = (seconds_per_week[i] + 30) / 60;
     }
     return summary;

@@ -18,6 +18,9 @@ struct SessionRecord {
     LocalSeconds started_at{};
     LocalSeconds ended_at{};
     long long duration_seconds = 0;
+    // The levels the session got through. The log's own column stays 0, so the
+    // row itself tells: a completed game went through all of them, a stopped
+    // one through every six answers given.
     long long levels_cleared = 0;
     long long correct = 0;
     long long wrong = 0;
@@ -49,7 +52,8 @@ struct AccuracyPoint {
 
 struct WeekMinutes {
     std::chrono::local_days monday{};
-    long long minutes = 0;
+    long long seconds = 0;
+    long long minutes = 0; // rounded to the nearest minute
 };
 
 inline constexpr std::size_t ACCURACY_SESSIONS = 30;

@@ -44,6 +44,16 @@ std::string records_week(local_days monday)
            std::to_string(static_cast<unsigned>(date.day()));
 }
 
+std::string records_day(LocalSeconds time)
+{
+    return records_week(floor<days>(time));
+}
+
+std::string records_week_minutes(const WeekMinutes& week)
+{
+    return week.seconds <= 0 ? "0분" : records_minutes(week.seconds);
+}
+
 std::array<std::string, 6> records_session_cells(const SessionRecord& session)
 {
     const int percent = accuracy_percent(session);
@@ -58,21 +68,21 @@ std::array<std::string, 6> records_session_cells(const SessionRecord& session)
 std::vector<std::string> records_overview(const RecordsSummary& summary)
 {
     if (summary.sessions == 0) {
-        std::vector<std::string> lines{"아직 기록이 없습니다.", "게임을 한 번 하고 나면 여기에서 볼 수 있습니다."};
-        if (summary.malformed_rows > 0) {
-            lines.push_back("읽을 수 없는 줄 " + std::to_string(summary.malformed_rows) + "개는 뺐습니다.");
-        }
-        return lines;
+        return {"아직 기록이 없습니다.", "게임을 한 번 하고 나면 여기에서 볼 수 있습니다."};
     }
-    std::vector<std::string> lines{
+    return {
         "모두 " + std::to_string(summary.sessions) + "번 했고, 끝까지 마친 게임은 " +
             std::to_string(summary.completed_games) + "번입니다.",
         "가장 높이 오른 단계는 " + std::to_string(summary.highest_level) + "단계입니다.",
     };
-    if (summary.malformed_rows > 0) {
-        lines.push_back("읽을 수 없는 줄 " + std::to_string(summary.malformed_rows) + "개는 뺐습니다.");
+}
+
+std::string records_note(const RecordsSummary& summary)
+{
+    if (summary.malformed_rows <= 0) {
+        return {};
     }
-    return lines;
+    return "읽을 수 없는 줄 " + std::to_string(summary.malformed_rows) + "개는 뺐습니다.";
 }
 
 namespace {
@@ -82,7 +92,7 @@ constexpr int PANEL_PADDING = 24;
 constexpr int GAP = 28;
 constexpr int CHART_HEIGHT = 220;
 // Where each column of the session list starts, in per cent of the width.
-constexpr std::array<int, 6> COLUMN_AT{0, 31, 49, 60, 75, 86};
+constexpr std::array<int, 6> COLUMN_AT{0, 30, 46, 59, 74, 86};
 
 // Accuracy over the last sessions: a line through one dot per session, with
 // 0, 50 and 100 % marked on the left.
@@ -112,7 +122,18 @@ int layout_accuracy(RecordsLayout& layout, const RecordsSummary& summary, const 
         layout.lines.push_back({dots[i - 1], dots[i]});
     }
     layout.dots.insert(layout.dots.end(), dots.begin(), dots.end());
-    const int bottom = plot.bottom() + RECORDS_AXIS_WIDTH + 20;
+    // The days of the first and the last session under the line, so the carer
+    // knows which stretch of time it shows.
+    const int dates_top = plot.bottom() + RECORDS_AXIS_WIDTH + 8;
+    if (points.size() == 1) {
+        layout.texts.push_back(
+            {records_day(points.front().started_at), false, Anchor::midtop, {dots.front().x, dates_top}});
+    } else if (points.size() > 1) {
+        layout.texts.push_back({records_day(points.front().started_at), false, Anchor::topleft, {plot.x, dates_top}});
+        layout.texts.push_back(
+            {records_day(points.back().started_at), false, Anchor::topright, {plot.right(), dates_top}});
+    }
+    const int bottom = dates_top + m.small_line + 16;
     layout.panels.push_back({panel.x, top, panel.w, bottom - top});
     return bottom;
 }
@@ -127,21 +148,24 @@ int layout_weeks(RecordsLayout& layout, const RecordsSummary& summary, const Rec
                     CHART_HEIGHT - m.small_line};
     long long most = 1;
     for (const auto& week : summary.weeks) {
-        most = std::max(most, week.minutes);
+        most = std::max(most, week.seconds);
     }
     const int slot = plot.w / static_cast<int>(summary.weeks.size());
     const int bar_width = std::min(96, slot - 24);
     for (std::size_t i = 0; i < summary.weeks.size(); ++i) {
         const auto& week = summary.weeks[i];
         const int centre = plot.x + slot * static_cast<int>(i) + slot / 2;
-        const int height = static_cast<int>(static_cast<long long>(plot.h) * week.minutes / most);
+        // A week of a few short games still shows a sliver of a bar.
+        const int height = week.seconds <= 0
+                               ? 0
+                               : std::max(RECORDS_AXIS_WIDTH, static_cast<int>(static_cast<double>(plot.h) *
+                                                                               static_cast<double>(week.seconds) /
+                                                                               static_cast<double>(most)));
         if (height > 0) {
             layout.bars.push_back({centre - bar_width / 2, plot.bottom() - height, bar_width, height});
         }
-        layout.texts.push_back({std::to_string(week.minutes) + "분",
-                                false,
-                                Anchor::midtop,
-                                {centre, plot.bottom() - height - m.small_line - 4}});
+        layout.texts.push_back(
+            {records_week_minutes(week), false, Anchor::midtop, {centre, plot.bottom() - height - m.small_line - 4}});
         layout.texts.push_back(
             {records_week(week.monday), false, Anchor::midtop, {centre, plot.bottom() + RECORDS_AXIS_WIDTH + 8}});
     }
@@ -163,9 +187,20 @@ RecordsLayout layout_records(const RecordsSummary& summary, const RecordsMetrics
         layout.texts.push_back({line, true, Anchor::midtop, {m.width / 2, y}});
         y += m.medium_line;
     }
+    if (const std::string note = records_note(summary); !note.empty()) {
+        layout.texts.push_back({note, false, Anchor::midtop, {m.width / 2, y}, COLORS.DARK_GRAY});
+        y += m.small_line;
+    }
     if (summary.sessions > 0) {
         y = layout_accuracy(layout, summary, m, y + GAP);
-        y = layout_weeks(layout, summary, m, y + GAP);
+        // The weekly chart shows whole on the first screen or starts below it,
+        // never cut through its bars.
+        const int fold = layout.band_bottom - layout.band_top;
+        const int weeks_top = y + GAP;
+        RecordsLayout measured;
+        const int weeks_height = layout_weeks(measured, summary, m, 0);
+        y = layout_weeks(layout, summary, m,
+                         weeks_top < fold && weeks_top + weeks_height > fold ? fold + GAP : weeks_top);
         y += GAP;
         layout.texts.push_back({RECORDS_RECENT_TITLE, true, Anchor::topleft, {SIDE_MARGIN, y}});
         y += m.medium_line + 8;

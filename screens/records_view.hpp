@@ -19,14 +19,20 @@ inline constexpr Color RECORDS_CHART_COLOR{31, 78, 153};
 [[nodiscard]] std::string records_minutes(long long seconds);           // "26분", "1분 미만"
 [[nodiscard]] std::string records_status(const std::string& status);    // "끝까지 마침", "중간에 멈춤"
 [[nodiscard]] std::string records_week(std::chrono::local_days monday); // "12/14"
+[[nodiscard]] std::string records_day(LocalSeconds time);               // "12/15"
+// A week's practice as the session rows put it: "0분" only for no practice at all.
+[[nodiscard]] std::string records_week_minutes(const WeekMinutes& week);
 // One session in the columns of RECORDS_COLUMNS.
-inline constexpr std::array<const char*, 6> RECORDS_COLUMNS{"날짜", "결과", "단계", "맞음 / 틀림", "정답률", "시간"};
+inline constexpr std::array<const char*, 6> RECORDS_COLUMNS{"날짜",        "결과",   "마친 단계",
+                                                            "맞음 / 틀림", "정답률", "시간"};
 [[nodiscard]] std::array<std::string, 6> records_session_cells(const SessionRecord& session);
 // The lines above the charts; for a first-time player, the friendly empty state.
 [[nodiscard]] std::vector<std::string> records_overview(const RecordsSummary& summary);
+// A small line for the carer about lines of the log that could not be read; empty when there are none.
+[[nodiscard]] std::string records_note(const RecordsSummary& summary);
 
 inline constexpr const char* RECORDS_TITLE = "나의 기록";
-inline constexpr const char* RECORDS_ACCURACY_TITLE = "정답률 (최근 게임 30번까지)";
+inline constexpr const char* RECORDS_ACCURACY_TITLE = "정답률 (답을 고른 최근 게임 30번까지)";
 inline constexpr const char* RECORDS_WEEKS_TITLE = "주마다 연습한 시간 (최근 8주)";
 inline constexpr const char* RECORDS_RECENT_TITLE = "최근 게임";
 

@@ -328,6 +328,60 @@ TEST_F(Play, WholeGameOfTwentyLevelsWritesOneCompletedRow)
     EXPECT_EQ(csv(), HEADER + row("completed", 100, 20)) << "no second row on the game-complete screen";
 }
 
+TEST_F(Play, RecordsTellHowFarEachGameWentFromTheRowsItWrote)
+{
+    // A whole game, then one stopped at the second question of level 2.
+    key(SDLK_SPACE);
+    pass();
+    for (int level = 0; level < TOTAL_LEVELS; ++level) {
+        for (int question = 0; question < TRIALS_PER_LEVEL; ++question) {
+            answer(true);
+            pass();
+        }
+        if (level < TOTAL_LEVELS - 1) {
+            key(SDLK_RETURN);
+            pass();
+        }
+    }
+    ASSERT_EQ(game->state, GameState::GAME_COMPLETE);
+    key(SDLK_RETURN);
+    key(SDLK_RETURN);
+    pass();
+    for (int answered = 0; answered < 8; ++answered) {
+        answer(answered % 2 == 0);
+        pass();
+        if (game->state == GameState::LEVEL_COMPLETE) {
+            key(SDLK_RETURN);
+            pass();
+        }
+    }
+    key(SDLK_ESCAPE);
+    pass();
+    const std::string log = csv();
+    ASSERT_EQ(log,
+              HEADER + row("completed", 120, 0) +
+                  "orvanta_61_word_completion,stopped,2025-03-14T09:31:47,2025-03-14T09:31:47,0,ko,0,4,4,0,0,4\r\n")
+        << "the log keeps its levels column at 0";
+
+    key(SDLK_r);
+    pass(true);
+    ASSERT_EQ(game->state, GameState::RECORDS);
+    const RecordsLayout& layout = *game->records_layout;
+    EXPECT_EQ(layout.texts.at(1).text, "가장 높이 오른 단계는 20단계입니다.");
+    const auto cells_of = [&](const std::string& status) {
+        std::vector<std::string> cells;
+        const auto first = std::find_if(layout.texts.begin(), layout.texts.end(),
+                                        [&](const RecordsText& text) { return text.text == status; });
+        for (auto it = first; it != layout.texts.end() && cells.size() < 2; ++it) {
+            cells.push_back(it->text);
+        }
+        return cells;
+    };
+    EXPECT_EQ(cells_of("끝까지 마침"), (std::vector<std::string>{"끝까지 마침", "20단계"}));
+    EXPECT_EQ(cells_of("중간에 멈춤"), (std::vector<std::string>{"중간에 멈춤", "1단계"}));
+    EXPECT_EQ(csv(), log) << "reading the records changes nothing";
+}
+
 TEST_F(Play, LevelSummaryAndKeyboardAnswers)
 {
     click({5, 5}); // a press anywhere on the menu starts

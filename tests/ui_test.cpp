@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -185,6 +186,61 @@ TEST_P(Screens, RecordsFitTheScreenWithThickLinesAndReadableColours)
     EXPECT_FALSE(ink_box(screen.get(), RECORDS_CHART_COLOR,
                          {0, layout.band_bottom, SCREEN_WIDTH, SCREEN_HEIGHT - layout.band_bottom})
                      .has_value());
+}
+
+TEST_P(Screens, RecordsSayWhatTheyCountAndKeepTheWeeklyChartWhole)
+{
+    using namespace std::chrono;
+    LogReading reading;
+    reading.malformed_rows = 2;
+    const auto add = [&](LocalSeconds start, long long seconds, long long correct, long long wrong) {
+        reading.sessions.push_back(
+            {"stopped", start, start + std::chrono::seconds{seconds}, seconds, 0, correct, wrong});
+    };
+    add(local_days{year{2026} / 11 / 2} + hours{10}, 600, 5, 1);
+    add(local_days{year{2026} / 11 / 30} + hours{10}, 20, 1, 0); // a week of one short game
+    add(local_days{year{2026} / 12 / 14} + hours{9}, 300, 0, 0); // no answers: not charted
+    add(local_days{year{2026} / 12 / 15} + hours{9}, 900, 10, 2);
+    const RecordsSummary summary = summarize_records(reading, local_days{year{2026} / 12 / 15} + hours{12});
+    const RecordsLayout layout = layout_records(summary, ui->records_metrics());
+    const auto find = [&](const std::string& text) {
+        const auto at = std::find_if(layout.texts.begin(), layout.texts.end(),
+                                     [&](const RecordsText& t) { return t.text == text; });
+        return at == layout.texts.end() ? nullptr : &*at;
+    };
+
+    // The skipped lines are a small grey note for the carer, not a main figure.
+    ASSERT_GE(layout.texts.size(), 3U);
+    EXPECT_EQ(layout.texts[2].text, "읽을 수 없는 줄 2개는 뺐습니다.");
+    EXPECT_FALSE(layout.texts[2].medium);
+    EXPECT_EQ(layout.texts[2].color, COLORS.DARK_GRAY);
+    EXPECT_EQ(records_overview(summary).size(), 2U);
+
+    EXPECT_NE(find("정답률 (답을 고른 최근 게임 30번까지)"), nullptr) << "the title says what is charted";
+    // The first and the last charted day stand under the chart's axis.
+    const Rect axis = layout.axes.at(0);
+    for (const char* day : {"11/2", "12/15"}) {
+        const RecordsText* label = find(day);
+        ASSERT_NE(label, nullptr) << day;
+        EXPECT_GE(label->at.y, axis.bottom()) << day;
+        EXPECT_GE(label->at.x, axis.x - 1) << day;
+        EXPECT_LE(label->at.x, axis.right()) << day;
+    }
+
+    // Minutes agree with the session rows: a week of one 20-second game is
+    // "1분 미만" with a sliver of a bar, an empty week "0분" with none.
+    const auto count = [&](const std::string& text) {
+        return std::count_if(layout.texts.begin(), layout.texts.end(),
+                             [&](const RecordsText& t) { return t.text == text; });
+    };
+    EXPECT_EQ(count("1분 미만"), 2) << "the short game's row and its week";
+    EXPECT_EQ(layout.bars.size(), 3U) << "one bar per week with practice, the short one included";
+    EXPECT_NE(find("0분"), nullptr);
+
+    // On the first screen the weekly chart is whole or starts below the fold.
+    const Rect weeks = layout.panels.at(1);
+    const int fold = layout.band_bottom - layout.band_top;
+    EXPECT_TRUE(weeks.bottom() <= fold || weeks.y >= fold) << weeks.y << "-" << weeks.bottom() << " against " << fold;
 }
 
 TEST_P(Screens, TopBarHasItsBoxAndThreeColumns)

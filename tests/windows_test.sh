@@ -39,6 +39,7 @@ install_dir="$WINEPREFIX/drive_c/users/$user/게임/조각말"
 "$wine" "$setup" /S "/D=$install_windows" >/dev/null 2>&1
 wait_until "$timeout_s" test -f "$install_dir/uninstall.exe" || fail "the setup program did not install into $install_windows"
 [ -f "$install_dir/jogakmal.exe" ] && [ -f "$install_dir/assets/fonts/malgun.ttf" ] || fail "the program or its font is missing"
+[ -f "$install_dir/RESEARCH_BASIS.md" ] || fail "the research notes the guide names are missing"
 start_menu=$(find "$WINEPREFIX/drive_c/users/$user" -name '조각말.lnk' -path '*Start Menu*' | head -1)
 desktop=$(find -L "$WINEPREFIX/drive_c/users/$user/Desktop" -maxdepth 1 -name '조각말.lnk' | head -1)
 [ -n "$start_menu" ] || fail "no Start-menu shortcut named 조각말"

@@ -20,6 +20,8 @@ mkdir -p "$stage" build-windows/dist
 cp build-windows/bin/jogakmal.exe "$stage/"
 cp -r assets "$stage/assets"
 sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
+# The guide's last line names it.
+sed 's/$/\r/' RESEARCH_BASIS.md >"$stage/RESEARCH_BASIS.md"
 makensis -V2 -DVERSION="$version" -DSTAGE="$PWD/$stage" \
     -DOUTFILE="$PWD/build-windows/dist/jogakmal-$version-setup.exe" packaging/windows/jogakmal.nsi
 (cd build-windows/stage && zip -qr "../dist/jogakmal-$version-portable.zip" Jogakmal)

@@ -492,15 +492,18 @@ std::string records_json(const RecordsSummary& summary)
     out += ", \"malformedRows\": " + std::to_string(summary.malformed_rows);
     out += ", \"title\": " + json_string(RECORDS_TITLE);
     out += ", \"overview\": " + json_list(records_overview(summary), text);
+    out += ", \"note\": " + json_string(records_note(summary));
     out += ", \"accuracyTitle\": " + json_string(RECORDS_ACCURACY_TITLE);
     out += ", \"accuracy\": " + json_list(summary.accuracy, [](const AccuracyPoint& point) {
                return "{\"label\": " + json_string(records_day_and_time(point.started_at)) +
+                      ", \"day\": " + json_string(records_day(point.started_at)) +
                       ", \"percent\": " + std::to_string(point.percent) + "}";
            });
     out += ", \"weeksTitle\": " + json_string(RECORDS_WEEKS_TITLE);
     out += ", \"weeks\": " + json_list(summary.weeks, [](const WeekMinutes& week) {
                return "{\"label\": " + json_string(records_week(week.monday)) +
-                      ", \"minutes\": " + std::to_string(week.minutes) + "}";
+                      ", \"seconds\": " + std::to_string(week.seconds) +
+                      ", \"minutes\": " + json_string(records_week_minutes(week)) + "}";
            });
     out += ", \"recentTitle\": " + json_string(RECORDS_RECENT_TITLE);
     out += ", \"columns\": " + json_list(RECORDS_COLUMNS, [](const char* name) { return json_string(name); });
