@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // Every text the game draws on its own canvas. One language, Korean ("ko").
 
@@ -30,6 +31,9 @@ inline constexpr std::string_view LICENSE_TEXT =
     "이 게임은 인지 훈련을 돕는 도구이며, 치매를 진단하거나 치료하지 않습니다.\n"
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
+
+// The guide text split at its line breaks: 16 lines, three of them empty.
+[[nodiscard]] const std::vector<std::string>& license_lines();
 
 using TextEntry = std::pair<std::string_view, std::string_view>;
 

@@ -24,28 +24,12 @@ Rect feedback_text_rect(int screen_w, int screen_h, int text_w, int text_h)
     return place_rect(text_w, text_h, Anchor::center, {screen_w / 2, screen_h - FEEDBACK_CENTRE_FROM_BOTTOM});
 }
 
-// The guide text split at its line breaks: 16 lines, three of them empty.
-const std::vector<std::string>& guide_lines()
-{
-    static const std::vector<std::string> lines = [] {
-        std::vector<std::string> split;
-        std::string_view rest = LICENSE_TEXT;
-        while (!rest.empty()) {
-            const std::size_t end = rest.find('\n');
-            split.emplace_back(rest.substr(0, end));
-            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        }
-        return split;
-    }();
-    return lines;
-}
-
 } // namespace
 
 std::vector<std::pair<std::size_t, int>> license_line_positions(int scroll_offset, int screen_height,
                                                                 const GuideMetrics& metrics)
 {
-    const std::vector<std::string>& lines = guide_lines();
+    const std::vector<std::string>& lines = license_lines();
     std::vector<std::pair<std::size_t, int>> shown;
     // A step below the line's own height would make the lines overprint each other.
     const long long step = std::max(metrics.line_step, metrics.line_height);
@@ -63,7 +47,7 @@ std::vector<std::pair<std::size_t, int>> license_line_positions(int scroll_offse
 int license_max_scroll(int screen_height, const GuideMetrics& metrics)
 {
     const long long step = std::max({metrics.line_step, metrics.line_height, 1});
-    const long long last_top = LICENSE_FIRST_TOP + static_cast<long long>(guide_lines().size() - 1) * step;
+    const long long last_top = LICENSE_FIRST_TOP + static_cast<long long>(license_lines().size() - 1) * step;
     const long long overflow = last_top + metrics.line_height - (screen_height - LICENSE_BAND_BOTTOM_MARGIN);
     return overflow <= 0 ? 0 : static_cast<int>((overflow + step - 1) / step);
 }
@@ -284,7 +268,7 @@ GuideMetrics UIRenderer::guide_metrics() const
 
 void UIRenderer::default_draw_license(int scroll_offset) const
 {
-    const std::vector<std::string>& lines = guide_lines();
+    const std::vector<std::string>& lines = license_lines();
     TextImageCache* cache = &text_cache;
     draw_text(screen, large(), lang.get_text("license_title"), COLORS.BLACK, Anchor::center,
               {SCREEN_WIDTH / 2, LICENSE_HEADING_Y}, cache);

@@ -29,5 +29,6 @@ int main()
     payload.contentBlocks = {{1, 2, 3, 4, "기차", 49, 800, "#30323e", 14, 8, 1.15}};
     payload.toastText = "맞았습니다.";
     std::printf("payload %s\n", payload_json(payload).c_str());
+    std::printf("pagetexts %s\n", page_texts_json(LanguageManager()).c_str());
     return 0;
 }

@@ -107,8 +107,7 @@ TEST(Texts, DialogsOfTheBrowserPage)
           "메인으로", "", ""}},
         {"guide",
          guide_dialog(),
-         {"GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.", "menu", "메인으로", "",
-          ""}},
+         {"GUIDE", "게임 안내", "메인으로 버튼이나 Esc 키로 빠져나올 수 있습니다.", "menu", "메인으로", "", ""}},
     };
     for (const Case& c : cases) {
         const ModalRecord& r = c.record;

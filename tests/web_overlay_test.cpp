@@ -213,7 +213,8 @@ TEST_F(Overlay, ActionTableInEveryState)
         {"next", GameState::PLAYING, GameState::PLAYING, 0},
         {"next", GameState::LEVEL_COMPLETE, GameState::PLAYING, 0},
         {"menu", GameState::MENU, GameState::MENU, 0},
-        {"menu", GameState::PLAYING, GameState::PLAYING, 0},
+        {"menu", GameState::PLAYING, GameState::MENU, 1},
+        {"menu", GameState::FEEDBACK, GameState::MENU, 1},
         {"menu", GameState::LEVEL_COMPLETE, GameState::MENU, 1},
         {"menu", GameState::LICENSE, GameState::MENU, 0},
         {"menu", GameState::GAME_COMPLETE, GameState::MENU, 0},
@@ -231,7 +232,10 @@ TEST_F(Overlay, ActionTableInEveryState)
         } else if (c.state != GameState::MENU) {
             page.words = {"start"};
             frame();
-            if (c.state == GameState::LEVEL_COMPLETE) {
+            if (c.state == GameState::FEEDBACK) {
+                page.words = {"option:0"};
+                frame();
+            } else if (c.state == GameState::LEVEL_COMPLETE) {
                 finish_level();
             } else if (c.state == GameState::GAME_COMPLETE) {
                 game->state = GameState::GAME_COMPLETE; // its row is the completed one, written on entry

@@ -55,8 +55,8 @@ ModalRecord game_complete_dialog(const std::vector<std::string>& summary_lines)
 
 ModalRecord guide_dialog()
 {
-    return {"GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.", {}, "menu", "메인으로",
-            "",      ""};
+    // The page shows the guide's own lines under this body (page_texts_json).
+    return {"GUIDE", "게임 안내", "메인으로 버튼이나 Esc 키로 빠져나올 수 있습니다.", {}, "menu", "메인으로", "", ""};
 }
 
 std::string _safe_text(const std::optional<std::string>& value)
@@ -435,6 +435,11 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action, 
             game.start_level(game.level_manager->current_level());
         }
         bridge.focus();
+    } else if (word == "menu" && (game.state == GameState::PLAYING || game.state == GameState::FEEDBACK)) {
+        // The page's own way out of a question (its button, or Esc wherever the
+        // focus is): the same as Esc on the canvas.
+        game.stop_to_menu();
+        bridge.focus();
     } else if (word == "menu" && (game.state == GameState::LEVEL_COMPLETE || game.state == GameState::GAME_COMPLETE ||
                                   game.state == GameState::LICENSE)) {
         if (game.state != GameState::GAME_COMPLETE) {
@@ -448,8 +453,7 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action, 
         bridge.focus();
     } else if (word == "guide" && game.state == GameState::MENU) {
         // The menu's guide button: the same screen as the I key on the menu.
-        game.license_scroll_offset = 0;
-        game.state = GameState::LICENSE;
+        game.open_guide();
         bridge.focus();
     } else if (const auto option = option_action_index(word)) {
         // The same answer as a tap on the canvas button: the choice itself
@@ -511,6 +515,15 @@ std::string records_json(const RecordsSummary& summary)
                return json_list(records_session_cells(session), text);
            });
     return out + "}";
+}
+
+std::string page_texts_json(const LanguageManager& texts)
+{
+    return JsonObject()
+        .member("guide", json_strings(license_lines()))
+        .member("correct", json_string(texts.get_text("correct")))
+        .member("wrong", json_string(texts.get_text("wrong")))
+        .done();
 }
 
 // ---------------------------------------------------------------------------
@@ -749,6 +762,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* jogakmal_records_json()
     } catch (...) {
         text.clear();
     }
+    return text.c_str();
+}
+
+// Texts of the game the page shows itself: the guide's lines, and the two
+// feedback texts it tells apart by colour and mark. Fixed for the whole run.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* jogakmal_page_texts_json()
+{
+    static const std::string text = page_texts_json(LanguageManager());
     return text.c_str();
 }
 

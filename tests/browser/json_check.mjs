@@ -19,6 +19,16 @@ for (const line of fs.readFileSync(0, 'utf8').split('\n').filter(Boolean)) {
         failed += 1;
         console.log(`FAIL payload: ${json}`);
       }
+    } else if (head === 'pagetexts') {
+      // The texts the page shows itself: the guide's sixteen lines and the two feedback texts.
+      const ok = Object.keys(value).join(',') === 'guide,correct,wrong' && value.guide.length === 16 &&
+        value.guide[0] === '조각말 안내' && value.guide[1] === '' &&
+        value.guide[4] === '- 보기 둘은 보이는 글자가 같고, 7단계부터는 대개 넷 다 같습니다.' &&
+        value.correct === '맞았습니다.' && value.wrong === '문장을 한 번 더 읽어 보세요.';
+      if (!ok) {
+        failed += 1;
+        console.log(`FAIL page texts: ${json}`);
+      }
     } else if (Buffer.from(value, 'utf8').toString('hex') !== head) {
       failed += 1;
       console.log(`FAIL ${json} reads back as ${JSON.stringify(value)}`);
