@@ -52,7 +52,9 @@
   var HUD_ZONE = 96;     // room above the canvas in the framed layout
   var TOAST_ZONE = 112;  // room below it
   var BOARD_MIN_SCALE = 0.62; // below it the status bar's 24 px type outgrows its band
-  var FRAMED_MIN_SCALE = 0.5; // below it the option labels fall under 24 px
+  // Below it the canvas's texts would be smaller than the page's own buttons
+  // give a tablet held upright: the page's large buttons read better there.
+  var FRAMED_MIN_SCALE = 0.7;
   var layout = 'board';
 
   function chooseLayout(width, height) {
@@ -242,9 +244,32 @@
     }
   }
 
+  // Texts of the game that the page shows itself (the guide's lines, the two
+  // feedback texts), asked for once the game is there.
+  var gameTexts = null;
+  function texts() {
+    if (!gameTexts && window.Module && Module._jogakmal_page_texts_json) {
+      try {
+        gameTexts = JSON.parse(Module.UTF8ToString(Module._jogakmal_page_texts_json()));
+      } catch (e) {
+        gameTexts = null;
+      }
+    }
+    return gameTexts || { guide: [], correct: null, wrong: null };
+  }
+
+  // Right and wrong differ by a mark and a colour, not by their words alone.
   function renderToast(text) {
-    if (toast.textContent !== text) {
-      toast.textContent = text;
+    if (toast.textContent === text) {
+      return;
+    }
+    toast.textContent = text;
+    var known = texts();
+    toast.classList.toggle('right', text !== '' && text === known.correct);
+    toast.classList.toggle('wrong', text !== '' && text === known.wrong);
+    // On a small screen the toast may lie under the fold: bring it into view.
+    if (text && layout === 'stack') {
+      toast.scrollIntoView({ block: 'nearest' });
     }
   }
 
@@ -268,6 +293,17 @@
     document.getElementById('dialog-title').textContent = state.modalTitle;
     document.getElementById('dialog-body').textContent = state.modalBody;
     setLines(document.getElementById('dialog-lines'), state.modalLines, 'li');
+    var guide = document.getElementById('dialog-guide');
+    var isGuide = state.modalKicker === 'GUIDE';
+    if (isGuide && !guide.hasChildNodes()) {
+      texts().guide.forEach(function (line) {
+        var row = document.createElement('p');
+        row.textContent = line;
+        row.className = line === '' ? 'gap' : (line.indexOf('- ') === 0 ? 'item' : '');
+        guide.appendChild(row);
+      });
+    }
+    guide.hidden = !isGuide;
     primary.textContent = state.primaryLabel;
     primary.dataset.action = state.primaryAction;
     secondary.textContent = state.secondaryLabel;
@@ -296,6 +332,17 @@
   // ---- buttons ---------------------------------------------------------------
   document.getElementById('start').addEventListener('click', function () { send('start'); });
   document.getElementById('guide').addEventListener('click', function () { send('guide'); });
+  // Every layout has a way back to the menu during play; it ends the session as Esc does.
+  document.getElementById('quit').addEventListener('click', function () { send('menu'); });
+
+  // One Esc press always leaves a question, wherever the focus is (the page's
+  // option buttons on a phone, the canvas elsewhere, where the game sees it too:
+  // a second "menu" on the menu does nothing).
+  document.addEventListener('keydown', function (event) {
+    if (event.key === 'Escape' && current && current.hudVisible && !event.repeat) {
+      send('menu');
+    }
+  }, true);
   primary.addEventListener('click', function () { send(primary.dataset.action); });
   secondary.addEventListener('click', function () { send(secondary.dataset.action); });
 
@@ -370,6 +417,8 @@
   }
 
   function drawAccuracy(points) {
+    document.getElementById('records-first-day').textContent = points.length ? points[0].day : '';
+    document.getElementById('records-last-day').textContent = points.length > 1 ? points[points.length - 1].day : '';
     var chart = document.getElementById('records-accuracy');
     chart.replaceChildren();
     var W = 600;
@@ -402,26 +451,29 @@
   function drawWeeks(weeks) {
     var list = document.getElementById('records-weeks');
     list.replaceChildren();
-    var most = Math.max.apply(null, weeks.map(function (week) { return week.minutes; }).concat([1]));
+    var most = Math.max.apply(null, weeks.map(function (week) { return week.seconds; }).concat([1]));
     weeks.forEach(function (week) {
       var item = document.createElement('li');
       var label = document.createElement('span');
       label.textContent = week.label;
       var bar = svgElement('svg', { viewBox: '0 0 100 10', preserveAspectRatio: 'none', 'aria-hidden': 'true' });
-      bar.appendChild(svgElement('rect', { x: 0, y: 0, width: 100 * week.minutes / most, height: 10, fill: '#1f4e99' }));
+      // A week of a few short games still shows a sliver of a bar.
+      var width = week.seconds > 0 ? Math.max(1, 100 * week.seconds / most) : 0;
+      bar.appendChild(svgElement('rect', { x: 0, y: 0, width: width, height: 10, fill: '#1f4e99' }));
       var minutes = document.createElement('span');
       minutes.className = 'minutes';
-      minutes.textContent = week.minutes + '분';
+      minutes.textContent = week.minutes;
       item.append(label, bar, minutes);
       list.appendChild(item);
     });
     fillRows(document.querySelector('#records-weeks-table tbody'),
-      weeks.map(function (week) { return [week.label, week.minutes + '분']; }));
+      weeks.map(function (week) { return [week.label, week.minutes]; }));
   }
 
   function showRecords(records) {
     document.getElementById('records-title').textContent = records.title;
     setLines(document.getElementById('records-overview'), records.overview, 'p');
+    document.getElementById('records-carer-note').textContent = records.note;
     document.getElementById('records-body').hidden = records.sessions === 0;
     document.getElementById('records-accuracy-title').textContent = records.accuracyTitle;
     document.getElementById('records-weeks-title').textContent = records.weeksTitle;

@@ -14,7 +14,10 @@ const webDir = path.resolve(process.argv[2] || 'build-web/web');
 const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
 const { check, finish } = makeChecks();
 
-const SIZES = [[360, 640], [768, 1024], [1280, 800], [2560, 1440]];
+// [width, height, zoom]: phones upright and on their side, a tablet, a laptop
+// at 100 % and at 200 % (half the CSS pixels at twice the density), a large monitor.
+const SIZES = [[360, 640, 1], [320, 480, 1], [740, 360, 1], [768, 1024, 1], [1280, 800, 1], [1280, 800, 2],
+  [2560, 1440, 1]];
 const CANVAS_W = 1440;
 const OPTION_LINE_HEIGHT = 1.15;
 const stoppedRow = /^orvanta_61_word_completion,stopped,[-0-9T:]+,[-0-9T:]+,\d+,ko,0,(1,0|0,1),0,0,[01]\r\n$/;
@@ -54,7 +57,25 @@ async function guardedRects(page, state) {
 }
 
 const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-const inside = (r, w, h) => r.x >= 0 && r.y >= 0 && r.x + r.width <= w + 0.5 && r.y + r.height <= h + 0.5;
+const inside = (r, w, h) => r.x >= -0.5 && r.y >= -0.5 && r.x + r.width <= w + 0.5 && r.y + r.height <= h + 0.5;
+
+// Whether every element the selector finds can be brought whole into the
+// screen by scrolling (nothing is cut by a container that cannot scroll).
+async function allReachable(page, selector, width, height) {
+  const cut = [];
+  for (const handle of await page.locator(selector).elementHandles()) {
+    if (!(await handle.isVisible())) {
+      continue;
+    }
+    await handle.scrollIntoViewIfNeeded();
+    const box = await handle.boundingBox();
+    if (!box || !inside(box, width, height)) {
+      cut.push({ text: (await handle.textContent()).trim().slice(0, 20), ...box });
+    }
+  }
+  await page.evaluate(() => window.scrollTo(0, 0));
+  return cut;
+}
 
 // Every visible element that holds text of its own, with its font size.
 function textSizes(page) {
@@ -81,6 +102,9 @@ async function checkNothingCovers(page, state, name, width, height) {
   const guarded = await guardedRects(page, state);
   const covers = await page.locator('#hud, #toast').evaluateAll((nodes) => nodes
     .filter((n) => n.checkVisibility()).map((n) => ({ id: n.id, ...n.getBoundingClientRect().toJSON() })));
+  // A page that scrolls (a phone on its side) may hold the status bar above the
+  // screen while the toast shows: it must be reachable, the toast in view.
+  const scrollY = await page.evaluate(() => window.scrollY);
   const hits = [];
   for (const cover of covers) {
     for (const rect of guarded.board.concat(guarded.options)) {
@@ -91,12 +115,23 @@ async function checkNothingCovers(page, state, name, width, height) {
   }
   check(`${name}: nothing of the page covers the board or the options (${guarded.layout})`,
     hits.length === 0 && guarded.options.length === 4 && covers.length >= 1, hits.join('; '));
-  const outside = covers.filter((c) => !inside(c, width, height));
-  check(`${name}: the status bar and the toast lie inside the screen`, outside.length === 0, JSON.stringify(outside));
+  const outside = covers.filter((c) => (c.id === 'toast' ? !inside(c, width, height)
+    : !inside({ ...c, y: c.y + scrollY }, width, Number.POSITIVE_INFINITY)));
+  check(`${name}: the toast shows inside the screen and the status bar within reach`, outside.length === 0,
+    JSON.stringify(outside));
+  const quit = await page.locator('#quit').boundingBox();
+  check(`${name}: a "메인으로" button during play, at least 44 px high`,
+    quit !== null && quit.height >= 44 && (await allReachable(page, '#quit', width, height)).length === 0,
+    JSON.stringify(quit));
   const small = guarded.options.filter((r) => r.width < 44 || r.height < 44);
   check(`${name}: every option is at least 44 px both ways`, small.length === 0, JSON.stringify(small));
   const tiny = (await textSizes(page)).filter((t) => t.size < 24);
   check(`${name}: no text under 24 px`, tiny.length === 0, JSON.stringify(tiny));
+  const optionSizes = await page.locator(guarded.layout === 'stack' ? 'button.option' : '.block').evaluateAll(
+    (nodes) => nodes.map((n) => parseFloat(getComputedStyle(n).fontSize)));
+  const least = 0.04 * Math.min(width, height);
+  check(`${name}: the option text grows with the screen (at least 4 % of its shorter side, ${least.toFixed(1)} px)`,
+    optionSizes.length >= 4 && Math.min(...optionSizes) >= least, JSON.stringify(optionSizes));
 }
 
 async function answerOne(page) {
@@ -138,12 +173,13 @@ const mondayOf = (d) => {
 
 // A known log a few weeks long, and the figures the panel must show for it.
 function knownLog(now) {
+  // The game writes 0 in the levels column; the records tell the levels from the answers.
   const sessions = [
-    { daysAgo: 70, status: 'completed', seconds: 1500, levels: 20, correct: 100, wrong: 20 },
-    { daysAgo: 20, status: 'stopped', seconds: 400, levels: 2, correct: 14, wrong: 4 },
-    { daysAgo: 9, status: 'completed', seconds: 1700, levels: 20, correct: 111, wrong: 9 },
-    { daysAgo: 2, status: 'stopped', seconds: 95, levels: 0, correct: 0, wrong: 0 },
-    { daysAgo: 1, status: 'stopped', seconds: 610, levels: 3, correct: 19, wrong: 5 },
+    { daysAgo: 70, status: 'completed', seconds: 1500, correct: 100, wrong: 20 },
+    { daysAgo: 20, status: 'stopped', seconds: 400, correct: 14, wrong: 4 },
+    { daysAgo: 9, status: 'completed', seconds: 1700, correct: 111, wrong: 9 },
+    { daysAgo: 2, status: 'stopped', seconds: 95, correct: 0, wrong: 0 },
+    { daysAgo: 1, status: 'stopped', seconds: 610, correct: 19, wrong: 5 },
   ];
   let text = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,' +
     'wrong_actions,hints_used,restarts,score\r\n';
@@ -152,7 +188,7 @@ function knownLog(now) {
     s.start = start;
     const end = new Date(start.getTime() + s.seconds * 1000);
     text += `orvanta_61_word_completion,${s.status},${localStamp(start)},${localStamp(end)},${s.seconds},ko,` +
-      `${s.levels},${s.correct},${s.wrong},0,0,${s.correct}\r\n`;
+      `0,${s.correct},${s.wrong},0,0,${s.correct}\r\n`;
     if (s.daysAgo === 20) {
       text += 'orvanta_61_word_completion,stopped,yesterday,today,1,ko,0,0,0,0,0,0\r\n';
     }
@@ -163,11 +199,13 @@ function knownLog(now) {
     monday.setDate(monday.getDate() - 7 * (7 - i));
     const seconds = sessions.filter((s) => mondayOf(s.start).getTime() === monday.getTime())
       .reduce((sum, s) => sum + s.seconds, 0);
-    return [`${monday.getMonth() + 1}/${monday.getDate()}`, `${Math.floor((seconds + 30) / 60)}분`];
+    const minutes = Math.floor((seconds + 30) / 60);
+    return [`${monday.getMonth() + 1}/${monday.getDate()}`, seconds === 0 ? '0분' : minutes > 0 ? `${minutes}분` : '1분 미만'];
   });
-  const accuracy = sessions.filter((s) => s.correct + s.wrong > 0)
-    .map((s) => `${Math.round(100 * s.correct / (s.correct + s.wrong))}%`);
-  return { text, weeks, accuracy, sessions };
+  const charted = sessions.filter((s) => s.correct + s.wrong > 0);
+  const accuracy = charted.map((s) => `${Math.round(100 * s.correct / (s.correct + s.wrong))}%`);
+  const days = [charted[0], charted.at(-1)].map((s) => `${s.start.getMonth() + 1}/${s.start.getDate()}`);
+  return { text, weeks, accuracy, days, sessions };
 }
 
 const tableRows = (page, selector) => page.locator(`${selector} tbody tr`).evaluateAll((rows) =>
@@ -195,9 +233,19 @@ async function checkRecords(page, name, width, height) {
   await page.locator('#records').waitFor({ state: 'visible' });
   await shot(page, `records-${name}`);
   const overview = await page.locator('#records-overview p').allTextContents();
-  check(`${name}: the overview counts sessions, completed games, the highest level and skipped lines`,
-    overview.join('|') === '모두 5번 했고, 끝까지 마친 게임은 2번입니다.|가장 높이 오른 단계는 20단계입니다.|' +
-      '읽을 수 없는 줄 1개는 뺐습니다.', overview.join('|'));
+  check(`${name}: the overview counts sessions, completed games and the highest level reached`,
+    overview.join('|') === '모두 5번 했고, 끝까지 마친 게임은 2번입니다.|가장 높이 오른 단계는 20단계입니다.',
+    overview.join('|'));
+  const note = page.locator('#records-carer-note');
+  const noteSize = await note.evaluate((n) => parseFloat(getComputedStyle(n).fontSize));
+  const overviewSize = await page.locator('#records-overview p').first()
+    .evaluate((n) => parseFloat(getComputedStyle(n).fontSize));
+  check(`${name}: skipped lines are a small note for the carer`, await note.textContent() ===
+    '읽을 수 없는 줄 1개는 뺐습니다.' && noteSize <= overviewSize && noteSize >= 24, `${noteSize} ${overviewSize}`);
+  const days = [await page.locator('#records-first-day').textContent(),
+    await page.locator('#records-last-day').textContent()];
+  check(`${name}: the first and last days stand under the accuracy chart`,
+    JSON.stringify(days) === JSON.stringify(known.days), JSON.stringify(days));
   const accuracy = (await tableRows(page, '#records-accuracy-table')).map((row) => row[1]);
   check(`${name}: the accuracy table holds each session with answers`,
     JSON.stringify(accuracy) === JSON.stringify(known.accuracy), JSON.stringify(accuracy));
@@ -207,7 +255,7 @@ async function checkRecords(page, name, width, height) {
   const recent = await tableRows(page, '#records-recent');
   const newest = known.sessions.at(-1);
   check(`${name}: the last sessions, newest first, with their figures`, recent.length === 5 &&
-    recent[0].slice(1).join('|') === '중간에 멈춤|3단계|19 / 5|79%|10분' &&
+    recent[0].slice(1).join('|') === '중간에 멈춤|4단계|19 / 5|79%|10분' && recent[2][2] === '20단계' &&
     recent[0][0].startsWith(`${newest.start.getMonth() + 1}월 ${newest.start.getDate()}일 (`) &&
     recent[1][4] === '-', JSON.stringify(recent.slice(0, 2)));
   const points = await page.locator('#records-accuracy line').count();
@@ -302,20 +350,26 @@ try {
   // Each screen size: menu, question, feedback; the phone also a dialog.
   const layoutServer = await serve(webDir);
   const online = `http://127.0.0.1:${layoutServer.address().port}/`;
-  for (const [width, height] of SIZES) {
-    const small = width < 1000;
-    const context = await browser.newContext({ viewport: { width, height }, hasTouch: small, isMobile: small });
+  for (const [screenWidth, screenHeight, zoom] of SIZES) {
+    // Zoomed, the page has fewer CSS pixels at a higher density.
+    const width = screenWidth / zoom;
+    const height = screenHeight / zoom;
+    const small = screenWidth < 1000;
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: zoom, hasTouch: small,
+      isMobile: small });
     const page = await context.newPage();
-    const name = `${width}x${height}`;
+    const name = `${screenWidth}x${screenHeight}${zoom === 1 ? '' : ` at ${zoom * 100}%`}`;
+    const full = zoom === 1 && (screenWidth === 1280 || screenWidth === 360);
     try {
       await page.goto(online);
       await waitForStateOf(page, (s) => s.menuVisible, `the menu at ${name}`, 20000);
       await shot(page, `menu-${name}`);
       const menuButtons = await visibleButtons(page);
-      check(`${name}: the menu's buttons are inside the screen and at least 44 px`, menuButtons.length === 4 &&
-        menuButtons.every((b) => inside(b, width, height) && b.width >= 44 && b.height >= 44),
-      JSON.stringify(menuButtons));
-      if (width === 1280 || width === 360) {
+      const cutInMenu = await allReachable(page, '#menu h2, #menu p, #menu button', width, height);
+      check(`${name}: the menu's title, texts and buttons are whole on screen or a scroll away, buttons at least 44 px`,
+        menuButtons.length === 4 && menuButtons.every((b) => b.width >= 44 && b.height >= 44) &&
+        cutInMenu.length === 0, JSON.stringify({ menuButtons, cutInMenu }));
+      if (full) {
         await checkAxe(page, `the menu at ${name}`);
       }
 
@@ -324,7 +378,7 @@ try {
       await page.waitForFunction(() => document.querySelector('#hud-center').textContent !== '');
       await shot(page, `question-${name}`);
       await checkNothingCovers(page, question, `${name} question`, width, height);
-      if (width === 1280 || width === 360) {
+      if (full) {
         await checkAxe(page, `a question at ${name}`);
       }
 
@@ -333,12 +387,34 @@ try {
       await page.waitForFunction(() => document.querySelector('#toast').textContent !== '');
       await shot(page, `feedback-${name}`);
       await checkNothingCovers(page, feedback, `${name} feedback`, width, height);
-      if (width === 1280 || width === 360) {
+      if (full) {
         await checkAxe(page, `the feedback at ${name}`);
       }
 
-      if (width === 1280 || width === 360) {
-        for (let n = 2; n <= 6; n += 1) {
+      // The way out of a question on every layout: the session ends as stopped.
+      await waitForStateOf(page, (s) => s.hudVisible && s.toastText === '', 'the next question');
+      const rowsBefore = (await readLogOf(page)).split('\r\n').filter(Boolean).length;
+      await page.locator('#quit').click();
+      await waitForStateOf(page, (s) => s.menuVisible, 'the menu after "메인으로"');
+      const rowsAfter = (await readLogOf(page)).split('\r\n').filter(Boolean);
+      check(`${name}: "메인으로" during play goes to the menu and writes one stopped row`,
+        rowsAfter.length === Math.max(2, rowsBefore + 1) && /,stopped,/.test(rowsAfter.at(-1)), rowsAfter.at(-1));
+
+      if (full) {
+        // One Esc press leaves a question, in the second game as in the first.
+        for (const game of [1, 2]) {
+          await page.locator('#start').click();
+          await waitForStateOf(page, (s) => s.hudVisible && s.toastText === '', `a question of game ${game}`);
+          // As a person presses it: the key comes up only after the menu has shown.
+          await page.keyboard.down('Escape');
+          const left = await waitForStateOf(page, (s) => s.menuVisible, `the menu after one Esc in game ${game}`)
+            .then(() => true, () => false);
+          await page.keyboard.up('Escape');
+          check(`${name}: one Esc press leaves game ${game}`, left);
+        }
+
+        await page.locator('#start').click();
+        for (let n = 1; n <= 6; n += 1) {
           await waitForStateOf(page, (s) => s.hudVisible && s.toastText === '' && s.leftLines[1] === `문항 ${n} / 6`,
             `question ${n}`);
           await answerOne(page);
@@ -360,10 +436,46 @@ try {
         await page.locator('#guide').click();
         await waitForStateOf(page, (s) => s.modalKicker === 'GUIDE', 'the guide');
         await page.locator('#dialog').waitFor({ state: 'visible' });
+        const guideLines = await page.locator('#dialog-guide p').allTextContents();
+        const body = await page.locator('#dialog-body').textContent();
+        const exit = await page.locator('#dialog-primary').textContent();
+        check(`${name}: the guide shows the game's own sixteen lines and names its real button`,
+          guideLines.length === 16 && guideLines[0] === '조각말 안내' &&
+          guideLines[15] === '자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.' &&
+          body.startsWith(`${exit} 버튼`), JSON.stringify({ guideLines, body, exit }));
+        const cutInGuide = await allReachable(page, '#dialog-guide p, #dialog-primary', width, height);
+        check(`${name}: every guide line can be read`, cutInGuide.length === 0, JSON.stringify(cutInGuide));
+        await shot(page, `guide-${name}`);
         await checkAxe(page, `the guide at ${name}`);
         await page.keyboard.press('Escape');
         await waitForStateOf(page, (s) => s.menuVisible, 'the menu after the guide');
         await checkRecords(page, name, width, height);
+
+        // Right and wrong feedback differ by a mark and a colour that reads on white.
+        const marks = {};
+        for (const [kind, text] of [['right', '맞았습니다.'], ['wrong', '문장을 한 번 더 읽어 보세요.']]) {
+          await page.evaluate((toastText) => window.__vexoGameUi.setState(JSON.stringify({ menuVisible: false,
+            hudVisible: true, modalVisible: false, blockPointer: false, leftLines: ['단계 1', '문항 1 / 6'],
+            rightLines: ['점수 0'], centerLine: '', contentBlocks: [], toastText, modalKicker: '', modalTitle: '',
+            modalBody: '', modalLines: [], primaryAction: '', primaryLabel: '', secondaryAction: '',
+            secondaryLabel: '' })), text);
+          marks[kind] = await page.locator('#toast').evaluate((node) => ({
+            mark: getComputedStyle(node, '::before').content,
+            color: getComputedStyle(node).color,
+            border: getComputedStyle(node).borderTopColor,
+          }));
+        }
+        const contrastOnWhite = (rgb) => {
+          const [r, g, b] = rgb.match(/\d+/g).map(Number).map((v) => {
+            const c = v / 255;
+            return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+          });
+          return 1.05 / (0.2126 * r + 0.7152 * g + 0.0722 * b + 0.05);
+        };
+        check(`${name}: right and wrong feedback differ by mark and colour, each at least 4.5:1 on white`,
+          marks.right.mark.includes('✓') && marks.wrong.mark.includes('✗') && marks.right.color !== marks.wrong.color &&
+          contrastOnWhite(marks.right.color) >= 4.5 && contrastOnWhite(marks.wrong.color) >= 4.5 &&
+          marks.right.border === marks.right.color, JSON.stringify(marks));
 
         const injected = [
           ['the last level\'s dialog', dialogPayload('ROUND CLEAR', '마지막 단계를 마쳤습니다',
