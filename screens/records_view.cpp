@@ -199,8 +199,14 @@ RecordsLayout layout_records(const RecordsSummary& summary, const RecordsMetrics
         const int weeks_top = y + GAP;
         RecordsLayout measured;
         const int weeks_height = layout_weeks(measured, summary, m, 0);
-        y = layout_weeks(layout, summary, m,
-                         weeks_top < fold && weeks_top + weeks_height > fold ? fold + GAP : weeks_top);
+        const bool below_fold = weeks_top < fold && weeks_top + weeks_height > fold;
+        // The room left above the fold says there is more, so it never reads as the end.
+        const int cue_top = fold - m.small_line - 8;
+        if (below_fold && cue_top >= y) {
+            layout.texts.push_back(
+                {RECORDS_MORE_BELOW, false, Anchor::midtop, {m.width / 2, cue_top}, COLORS.DARK_GRAY});
+        }
+        y = layout_weeks(layout, summary, m, below_fold ? fold + GAP : weeks_top);
         y += GAP;
         layout.texts.push_back({RECORDS_RECENT_TITLE, true, Anchor::topleft, {SIDE_MARGIN, y}});
         y += m.medium_line + 8;

@@ -35,6 +35,7 @@ inline constexpr const char* RECORDS_TITLE = "나의 기록";
 inline constexpr const char* RECORDS_ACCURACY_TITLE = "정답률 (답을 고른 최근 게임 30번까지)";
 inline constexpr const char* RECORDS_WEEKS_TITLE = "주마다 연습한 시간 (최근 8주)";
 inline constexpr const char* RECORDS_RECENT_TITLE = "최근 게임";
+inline constexpr const char* RECORDS_MORE_BELOW = "아래로 내리면 주마다 연습한 시간과 최근 게임이 나옵니다.";
 
 struct RecordsText {
     std::string text;

@@ -5,6 +5,7 @@
 
 #include "content/levels.hpp"
 #include "screens/language.hpp"
+#include "screens/records_view.hpp"
 #include "web/web_dom_overlay.hpp"
 
 #include <sstream>
@@ -34,6 +35,17 @@ inline std::vector<std::string> every_game_text()
              {dialog.modalKicker, dialog.modalTitle, dialog.modalBody, dialog.primaryLabel, dialog.secondaryLabel}) {
             all.push_back(text);
         }
+    }
+    for (const char* text :
+         {RECORDS_TITLE, RECORDS_ACCURACY_TITLE, RECORDS_WEEKS_TITLE, RECORDS_RECENT_TITLE, RECORDS_MORE_BELOW,
+          "아직 기록이 없습니다.", "게임을 한 번 하고 나면 여기에서 볼 수 있습니다.",
+          "모두 5번 했고, 끝까지 마친 게임은 2번입니다.", "가장 높이 오른 단계는 20단계입니다.",
+          "읽을 수 없는 줄 1개는 뺐습니다.", "끝까지 마침", "중간에 멈춤", "1분 미만",
+          "12월 15일 (일월화수목금토) 08:05"}) {
+        all.emplace_back(text);
+    }
+    for (const char* column : RECORDS_COLUMNS) {
+        all.emplace_back(column);
     }
     const auto add_bank = [&all](const auto& groups, int hide_count) {
         for (const WordGroup& group : groups) {

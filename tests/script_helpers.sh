@@ -20,9 +20,10 @@ wait_until() {
 
 not_running() { ! kill -0 "$1" 2>/dev/null; }
 
-# Starts Xvfb on a free display and exports DISPLAY; sets xvfb_pid.
+# start_xvfb [WIDTHxHEIGHT]: starts Xvfb (a 1920x1080 screen unless told) on a
+# free display and exports DISPLAY; sets xvfb_pid.
 start_xvfb() {
-    exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null)
+    exec 3< <(Xvfb -displayfd 1 -screen 0 "${1:-1920x1080}x24" -nolisten tcp 2>/dev/null)
     xvfb_pid=$!
     local display=""
     read -r -t 30 display <&3 || display=""

@@ -68,11 +68,10 @@ void write_sample_log(const std::filesystem::path& dir)
         const bool completed = day % 5 == 0;
         const int answers = completed ? 120 : 18 + (day * 7) % 40;
         const int correct = answers * (62 + (34 - day)) / 100;
-        const int levels = completed ? 20 : answers / 6;
         const auto seconds_played = seconds{answers * 11 + day * 13};
         log << format_session_row("orvanta_61_word_completion", completed ? "completed" : "stopped", start,
                                   start + seconds_played, "ko",
-                                  {{"levels_cleared", levels},
+                                  {{"levels_cleared", 0}, // as the game writes it
                                    {"correct_actions", correct},
                                    {"wrong_actions", answers - correct},
                                    {"hints_used", 0},

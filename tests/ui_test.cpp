@@ -241,6 +241,13 @@ TEST_P(Screens, RecordsSayWhatTheyCountAndKeepTheWeeklyChartWhole)
     const Rect weeks = layout.panels.at(1);
     const int fold = layout.band_bottom - layout.band_top;
     EXPECT_TRUE(weeks.bottom() <= fold || weeks.y >= fold) << weeks.y << "-" << weeks.bottom() << " against " << fold;
+    if (weeks.y >= fold) {
+        // The room it leaves above the fold says there is more below.
+        const RecordsText* cue = find("아래로 내리면 주마다 연습한 시간과 최근 게임이 나옵니다.");
+        ASSERT_NE(cue, nullptr);
+        EXPECT_GE(cue->at.y, layout.panels.at(0).bottom());
+        EXPECT_LE(cue->at.y + TTF_FontHeight(ui->small()), fold);
+    }
 }
 
 TEST_P(Screens, TopBarHasItsBoxAndThreeColumns)

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libx11-dev)
 if [ "${1:-}" = "--test" ]; then
-    packages+=(libgtest-dev clang-format xvfb xauth xdotool fonts-nanum chromium ninja-build
+    packages+=(libgtest-dev clang-format xvfb xauth xdotool x11-apps fonts-nanum chromium ninja-build
         clang libclang-rt-14-dev nlohmann-json3-dev valgrind
         debhelper dpkg-dev lintian desktop-file-utils appstream
         g++-mingw-w64-x86-64-posix wine64 nsis zip unzip)
