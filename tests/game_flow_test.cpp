@@ -68,18 +68,22 @@ protected:
         push(up);
     }
 
+    // A press or a release of the left mouse button (`which` tells a touch's synthetic press).
+    static SDL_Event mouse_button(Uint32 type, Point at, Uint32 which = 0)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.which = which;
+        event.button.x = at.x;
+        event.button.y = at.y;
+        return event;
+    }
+
     static void click(Point at, Uint32 which = 0)
     {
-        SDL_Event down{};
-        down.type = SDL_MOUSEBUTTONDOWN;
-        down.button.button = SDL_BUTTON_LEFT;
-        down.button.which = which;
-        down.button.x = at.x;
-        down.button.y = at.y;
-        push(down);
-        SDL_Event up = down;
-        up.type = SDL_MOUSEBUTTONUP;
-        push(up);
+        push(mouse_button(SDL_MOUSEBUTTONDOWN, at, which));
+        push(mouse_button(SDL_MOUSEBUTTONUP, at, which));
     }
 
     [[nodiscard]] SDL_Event finger(Uint32 type, Point at) const
@@ -111,23 +115,14 @@ protected:
     // The same with the mouse, its left button held.
     static void mouse_drag(Point from, Point to)
     {
-        SDL_Event down{};
-        down.type = SDL_MOUSEBUTTONDOWN;
-        down.button.button = SDL_BUTTON_LEFT;
-        down.button.x = from.x;
-        down.button.y = from.y;
-        push(down);
+        push(mouse_button(SDL_MOUSEBUTTONDOWN, from));
         SDL_Event motion{};
         motion.type = SDL_MOUSEMOTION;
         motion.motion.state = SDL_BUTTON_LMASK;
         motion.motion.x = to.x;
         motion.motion.y = to.y;
         push(motion);
-        SDL_Event up = down;
-        up.type = SDL_MOUSEBUTTONUP;
-        up.button.x = to.x;
-        up.button.y = to.y;
-        push(up);
+        push(mouse_button(SDL_MOUSEBUTTONUP, to));
     }
 
     static void wheel(int y)

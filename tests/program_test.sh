@@ -9,7 +9,6 @@
 # the log row), never fixed sleeps.
 set -u
 program=$1
-assets="$(cd "$(dirname "$program")" && pwd)/assets"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
 export HOME="$scratch/home"
@@ -17,14 +16,6 @@ unset XDG_DATA_HOME
 mkdir -p "$HOME"
 . "$(dirname "$0")/script_helpers.sh"
 
-# A copy of the program with its own session_logs/ beside it.
-new_game_dir() {
-    local dir
-    dir=$(mktemp -d -p "$scratch" game.XXXX)
-    cp "$program" "$dir/jogakmal"
-    ln -s "$assets" "$dir/assets"
-    echo "$dir"
-}
 
 csv_of() { echo "$1/session_logs/orvanta_61_word_completion_sessions.csv"; }
 journal_exists() { compgen -G "$1/session_logs/*.journal" >/dev/null; }
@@ -40,7 +31,7 @@ printf '%s\n' \
 banner_complete() { cmp -s "$1" "$scratch/banner"; }
 
 # ---- headless: banner, close request, no window, no display ------------------
-game=$(new_game_dir)
+game=$(new_game_dir "$program" "$scratch")
 SDL_VIDEODRIVER=dummy "$game/jogakmal" >"$game/out" 2>"$game/err" &
 pid=$!
 wait_until "$timeout_s" banner_complete "$game/out" || fail "dummy driver: banner differs: $(od -c "$game/out" | head -5)"
@@ -113,7 +104,7 @@ expect_one_stopped_row() {
     journal_exists "$1" && fail "$2: the session journal was left behind"
 }
 
-game=$(new_game_dir)
+game=$(new_game_dir "$program" "$scratch")
 start_x_game "$game" "x11"
 if [ -n "$window" ]; then
     caption=$(xdotool getwindowname "$window")
@@ -131,7 +122,7 @@ status=$?
 
 # Every signal that ends a run ends it like a window close.
 for signal in HUP INT QUIT USR1 USR2 ALRM PIPE TERM; do
-    game=$(new_game_dir)
+    game=$(new_game_dir "$program" "$scratch")
     start_x_game "$game" "SIG$signal"
     [ -n "$window" ] && start_session "$game" "SIG$signal"
     kill -s "$signal" "$pid"
@@ -143,7 +134,7 @@ for signal in HUP INT QUIT USR1 USR2 ALRM PIPE TERM; do
 done
 
 # The window system drops the game's connection (as when the display server goes away).
-game=$(new_game_dir)
+game=$(new_game_dir "$program" "$scratch")
 start_x_game "$game" "lost X connection"
 if [ -n "$window" ]; then
     start_session "$game" "lost X connection"
@@ -160,7 +151,7 @@ else
 fi
 
 # A closed stdout: the banner's write fails and the game goes on.
-game=$(new_game_dir)
+game=$(new_game_dir "$program" "$scratch")
 (
     SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         sh -c 'echo $$ >"$1/pid"; exec "$1/jogakmal"' sh "$game" 2>"$game/err"
@@ -176,7 +167,7 @@ wait_until "$timeout_s" test -s "$game/status" || fail "closed stdout: the game 
 [ "$(cat "$game/status" 2>/dev/null)" = "0" ] || fail "closed stdout: exit code $(cat "$game/status" 2>/dev/null)"
 
 # kill -9 in the middle of a session: the next start writes its row.
-game=$(new_game_dir)
+game=$(new_game_dir "$program" "$scratch")
 start_x_game "$game" "kill -9"
 if [ -n "$window" ]; then
     start_session "$game" "kill -9"
@@ -196,7 +187,7 @@ else
 fi
 
 # A FIFO in the font's place once hung start-up for good, deaf even to SIGTERM.
-game=$(new_game_dir)
+game=$(new_game_dir "$program" "$scratch")
 rm "$game/assets"
 mkdir -p "$game/assets/fonts"
 mkfifo "$game/assets/fonts/malgun.ttf"

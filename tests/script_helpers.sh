@@ -20,6 +20,17 @@ wait_until() {
 
 not_running() { ! kill -0 "$1" 2>/dev/null; }
 
+# new_game_dir PROGRAM SCRATCH: a copy of the program in a directory of its own
+# under SCRATCH, its assets linked beside it, so its session_logs/ stay there.
+new_game_dir() {
+    local dir assets
+    assets="$(cd "$(dirname "$1")" && pwd)/assets"
+    dir=$(mktemp -d -p "$2" game.XXXX)
+    cp "$1" "$dir/jogakmal"
+    ln -s "$assets" "$dir/assets"
+    echo "$dir"
+}
+
 # start_xvfb [WIDTHxHEIGHT]: starts Xvfb (a 1920x1080 screen unless told) on a
 # free display and exports DISPLAY; sets xvfb_pid.
 start_xvfb() {

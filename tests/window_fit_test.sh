@@ -8,7 +8,6 @@
 set -u
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-assets="$(cd "$(dirname "$program")" && pwd)/assets"
 scratch=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; rm -rf "$scratch"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
 export HOME="$scratch/home"
@@ -22,10 +21,7 @@ for tool in Xvfb xdotool xwd node; do
 done
 start_xvfb 1280x720 || { fail "Xvfb did not start"; exit 1; }
 
-game="$scratch/game"
-mkdir -p "$game"
-cp "$program" "$game/jogakmal"
-ln -s "$assets" "$game/assets"
+game=$(new_game_dir "$program" "$scratch")
 SDL_VIDEODRIVER=x11 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game/jogakmal" >"$game/out" 2>"$game/err" &
 pid=$!
 window=$(find_window "$pid")
