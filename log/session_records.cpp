@@ -2,6 +2,7 @@
 
 #include "app/constants.hpp"
 #include "app/platform_utils.hpp"
+#include "log/csv_text.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -15,108 +16,98 @@
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
-namespace {
-
-constexpr bool is_csv_special(char c)
-{
-    return c == ',' || c == '"' || c == '\r' || c == '\n';
-}
-
-// Calls `take` with the fields of each record in turn. The strings are reused
-// from one record to the next, so a long log costs no allocation per field.
-template <typename Take> void for_each_csv_record(std::string_view text, Take&& take)
-{
-    std::vector<std::string> fields;
-    std::size_t count = 0;
-    const auto next_field = [&]() -> std::string& {
-        if (count == fields.size()) {
-            fields.emplace_back();
-        }
-        std::string& field = fields[count++];
-        field.clear();
-        return field;
-    };
-    std::string* field = &next_field();
-    bool quoted = false;
-    bool record_open = false;
-    const auto end_record = [&] {
-        take(std::span<const std::string>(fields.data(), count));
-        count = 0;
-        field = &next_field();
-        record_open = false;
-    };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (quoted) {
-            // Up to the next quote in one go: a doubled one is a quote in the text.
-            const std::size_t quote = std::min(text.find('"', i), text.size());
-            field->append(text.substr(i, quote - i));
-            if (quote + 1 < text.size() && text[quote + 1] == '"') {
-                *field += '"';
-                i = quote + 2;
-            } else {
-                quoted = false;
-                i = quote + 1;
-            }
-            continue;
-        }
-        record_open = true;
-        std::size_t special = i;
-        while (special < text.size() && !is_csv_special(text[special])) {
-            ++special;
-        }
-        field->append(text.substr(i, special - i));
-        if (special == text.size()) {
-            break;
-        }
-        const char c = text[special];
-        i = special + 1;
-        if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            field = &next_field();
-        } else if (c == '\r') {
-            // CR LF ends the record at the LF; a CR alone is part of the field.
-            if (i >= text.size() || text[i] != '\n') {
-                *field += c;
-            }
-        } else {
-            end_record();
-        }
-    }
-    if (record_open || quoted) {
-        end_record();
-    }
-}
-
-} // namespace
-
 std::vector<std::vector<std::string>> parse_csv(std::string_view text)
 {
     std::vector<std::vector<std::string>> records;
     for_each_csv_record(
-        text, [&](std::span<const std::string> fields) { records.emplace_back(fields.begin(), fields.end()); });
+        text, [](std::string_view) { return ','; }, [](CsvRecord) { return false; },
+        [&](CsvRecord fields, char) { records.emplace_back(fields.begin(), fields.end()); }, [] {});
     return records;
 }
 
+namespace {
+
+// Reads the text left to right; each step takes what it names or fails.
+class TimeText {
+public:
+    explicit TimeText(std::string_view text) : rest(text) {}
+
+    [[nodiscard]] bool done() const { return rest.empty(); }
+    bool number(std::size_t least, std::size_t most, int& value)
+    {
+        std::size_t digits = 0;
+        while (digits < rest.size() && digits < most && rest[digits] >= '0' && rest[digits] <= '9') {
+            ++digits;
+        }
+        if (digits < least) {
+            return false;
+        }
+        std::from_chars(rest.data(), rest.data() + digits, value);
+        rest.remove_prefix(digits);
+        return true;
+    }
+    bool literal(std::string_view word)
+    {
+        if (!rest.starts_with(word)) {
+            return false;
+        }
+        rest.remove_prefix(word.size());
+        return true;
+    }
+    void spaces()
+    {
+        while (!rest.empty() && rest.front() == ' ') {
+            rest.remove_prefix(1);
+        }
+    }
+
+private:
+    std::string_view rest;
+};
+
+} // namespace
+
 bool parse_local_time(std::string_view text, LocalSeconds& out)
 {
-    // YYYY-MM-DDTHH:MM:SS
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-        text[16] != ':') {
+    // The game's own "2025-03-14T09:05:02", and what spreadsheets write back:
+    // "2025-03-14 09:05:02", "2025/03/14 9:05", "2025. 3. 14. 9:05",
+    // "2025. 3. 14. 오후 1:05:02"; seconds may be left out.
+    TimeText time(text);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    const auto date_separator = [&] {
+        for (const std::string_view separator : {"-", "/", "."}) {
+            if (time.literal(separator)) {
+                time.spaces();
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!time.number(4, 4, y) || !date_separator() || !time.number(1, 2, mo) || !date_separator() ||
+        !time.number(1, 2, d)) {
         return false;
     }
-    const auto number = [&](std::size_t at, std::size_t length, int& value) {
-        const char* first = text.data() + at;
-        const char* last = first + length;
-        const auto [end, error] = std::from_chars(first, last, value);
-        return error == std::errc() && end == last && value >= 0 &&
-               std::all_of(first, last, [](char digit) { return digit >= '0' && digit <= '9'; });
-    };
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    if (!number(0, 4, y) || !number(5, 2, mo) || !number(8, 2, d) || !number(11, 2, h) || !number(14, 2, mi) ||
-        !number(17, 2, s)) {
+    time.literal(".");
+    if (!time.literal("T")) {
+        time.spaces();
+    }
+    const bool morning = time.literal("오전");
+    const bool afternoon = !morning && time.literal("오후");
+    time.spaces();
+    if (!time.number(1, 2, h) || !time.literal(":") || !time.number(2, 2, mi)) {
         return false;
+    }
+    if (time.literal(":") && !time.number(2, 2, s)) {
+        return false;
+    }
+    if (!time.done()) {
+        return false;
+    }
+    if (morning || afternoon) {
+        if (h < 1 || h > 12) {
+            return false;
+        }
+        h = h % 12 + (afternoon ? 12 : 0);
     }
     const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (!date.ok() || h > 23 || mi > 59 || s > 59) {
@@ -132,7 +123,7 @@ constexpr std::string_view DEFAULT_COLUMNS[] = {
     "game",           "status",          "started_at",    "ended_at",   "duration_seconds", "language",
     "levels_cleared", "correct_actions", "wrong_actions", "hints_used", "restarts",         "score"};
 
-using Record = std::span<const std::string>;
+using Record = CsvRecord;
 
 // Where the columns the records need stand in this file's rows.
 struct Columns {
@@ -229,18 +220,31 @@ std::optional<SessionRecord> read_record(const Columns& columns, Record record)
         session.status == "completed" ? TOTAL_LEVELS : answers_of(session) / TRIALS_PER_LEVEL;
     session.levels_cleared = std::max(session.levels_cleared, std::min<long long>(levels_by_answers, TOTAL_LEVELS));
     if (columns.duration) {
-        if (!read_count(columns.duration, record, session.duration_seconds)) {
+        // A clock moved back during the session wrote a negative duration: the
+        // session is still there, it just counts no time.
+        const Field duration = field_of(columns.duration, record);
+        const bool negative = duration.value && duration.value->starts_with('-');
+        std::string_view digits = duration.value ? std::string_view(*duration.value) : std::string_view();
+        if (negative) {
+            digits.remove_prefix(1);
+        }
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), session.duration_seconds);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
             return std::nullopt;
         }
+        session.duration_seconds = negative ? 0 : session.duration_seconds;
     } else {
         session.duration_seconds = std::max<long long>(0, (session.ended_at - session.started_at).count());
     }
     return session;
 }
 
+// An empty line, or one of separators only (an empty row of a spreadsheet).
 bool is_blank(Record record)
 {
-    return record.size() == 1 && record[0].find_first_not_of(" \t\r") == std::string::npos;
+    return std::all_of(record.begin(), record.end(),
+                       [](const std::string& field) { return field.find_first_not_of(" \t") == std::string::npos; });
 }
 
 } // namespace
@@ -250,21 +254,34 @@ LogReading read_log_text(std::string_view text)
     LogReading reading;
     reading.sessions.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     Columns columns = columns_named(DEFAULT_COLUMNS);
-    for_each_csv_record(text, [&](Record record) {
-        if (is_blank(record)) {
-            return;
-        }
-        if (is_header(record)) {
-            // A header again further down (two files joined by hand) starts its own columns.
-            columns = columns_named(record);
-            return;
-        }
-        if (auto session = read_record(columns, record)) {
-            reading.sessions.push_back(std::move(*session));
-        } else {
-            ++reading.malformed_rows;
-        }
-    });
+    char separator = ',';
+    for_each_csv_record(
+        text,
+        [&](std::string_view line) {
+            // A header (on top, or further down where two files were joined)
+            // gives the separator of the lines after it.
+            if (line.find("started_at") != std::string_view::npos) {
+                return header_separator(line, "started_at").value_or(separator);
+            }
+            return separator;
+        },
+        [&](Record record) { return is_header(record) || read_record(columns, record).has_value(); },
+        [&](Record record, char record_separator) {
+            if (is_blank(record)) {
+                return;
+            }
+            if (is_header(record)) {
+                columns = columns_named(record);
+                separator = record_separator;
+                return;
+            }
+            if (auto session = read_record(columns, record)) {
+                reading.sessions.push_back(std::move(*session));
+            } else {
+                ++reading.malformed_rows;
+            }
+        },
+        [&] { ++reading.malformed_rows; });
     return reading;
 }
 

@@ -1,7 +1,9 @@
 #include "log/session_records.hpp"
+#include "log/shared_session_logger.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,11 +43,26 @@ TEST(Csv, QuotedFieldsLineEndsAndTheLastLine)
 
 TEST(Csv, LocalTimes)
 {
+    // The game's own form and the forms a spreadsheet writes back.
+    const std::pair<const char*, LocalSeconds> good[] = {
+        {"2026-02-28T23:59:59", at(2026, 2, 28, 23, 59, 59)},
+        {"2026-12-01 09:05:02", at(2026, 12, 1, 9, 5, 2)},
+        {"2026-12-01 09:05", at(2026, 12, 1, 9, 5)},
+        {"2026-12-01T09:05", at(2026, 12, 1, 9, 5)},
+        {"2026/12/01 9:05:02", at(2026, 12, 1, 9, 5, 2)},
+        {"2026. 12. 1. 9:05", at(2026, 12, 1, 9, 5)},
+        {"2026. 12. 1. 오후 1:05:02", at(2026, 12, 1, 13, 5, 2)},
+        {"2026. 12. 1. 오전 12:30", at(2026, 12, 1, 0, 30)},
+    };
+    for (const auto& [text, expected] : good) {
+        LocalSeconds time{};
+        EXPECT_TRUE(parse_local_time(text, time)) << text;
+        EXPECT_EQ(time, expected) << text;
+    }
     LocalSeconds time{};
-    EXPECT_TRUE(parse_local_time("2026-02-28T23:59:59", time));
-    EXPECT_EQ(time, at(2026, 2, 28, 23, 59, 59));
-    for (const char* bad : {"2026-02-29T10:00:00", "2026-13-01T10:00:00", "2026-01-01T24:00:00", "2026-01-01 10:00:00",
-                            "2026-01-01T10:00", "2026-01-01T10:00:00Z", "+026-01-01T10:00:00", ""}) {
+    for (const char* bad : {"2026-02-29T10:00:00", "2026-13-01T10:00:00", "2026-01-01T24:00:00", "2026-01-01T10:00:00Z",
+                            "+026-01-01T10:00:00", "2026-01-01", "2026-01-01T10", "2026. 1. 1. 오후 13:00",
+                            "26-01-01 10:00", "yesterday", ""}) {
         EXPECT_FALSE(parse_local_time(bad, time)) << bad;
     }
 }
@@ -182,4 +199,147 @@ TEST(RecordsSummary, OnlyTheLastThirtySessionsWithAnswersAreCharted)
     EXPECT_EQ(summary.accuracy.front().started_at, at(2026, 11, 1) + hours{10});
     EXPECT_EQ(summary.recent.size(), 10U);
     EXPECT_EQ(summarize_records(LogReading{}, at(2026, 12, 15)).sessions, 0);
+}
+
+namespace {
+
+// Rows as the game writes them: a few sessions, one a day from 1 December.
+std::vector<std::string> game_rows(int count)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < count; ++i) {
+        const LocalTime start = local_days{year{2026} / 12 / 1} + days{i % 28} + hours{9} + minutes{i};
+        rows.push_back(format_session_row("orvanta_61_word_completion", i % 3 == 0 ? "completed" : "stopped", start,
+                                          start + seconds{600 + i}, "ko",
+                                          {{"levels_cleared", 0},
+                                           {"correct_actions", 10 + i % 7},
+                                           {"wrong_actions", i % 5},
+                                           {"hints_used", 0},
+                                           {"restarts", 0},
+                                           {"score", 10 + i % 7}}));
+    }
+    return rows;
+}
+
+std::string joined(const std::string& header, const std::vector<std::string>& rows, std::string_view line_end)
+{
+    std::string text = header + std::string(line_end);
+    for (const std::string& r : rows) {
+        text += r + std::string(line_end);
+    }
+    return text;
+}
+
+// A row's fields, the way a spreadsheet saves them back: with `separator`,
+// every field quoted, the times as "2026-12-01 09:05:02".
+std::string resaved(const std::string& row, char separator)
+{
+    std::string out;
+    std::vector<std::string> fields{""};
+    for (const char c : row) {
+        if (c == ',') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        std::string field = fields[i];
+        if (field.size() == 19 && field[10] == 'T') {
+            field[10] = ' ';
+        }
+        out += (i ? std::string(1, separator) : std::string()) + "\"" + field + "\"";
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(LogReader, WhatSpreadsheetsSaveBackReadsAsTheGameWroteIt)
+{
+    const std::vector<std::string> rows = game_rows(6);
+    const std::string header(SESSION_CSV_HEADER);
+    const LogReading original = read_log_text(joined(header, rows, "\r\n"));
+    ASSERT_EQ(original.sessions.size(), 6U);
+    ASSERT_EQ(original.malformed_rows, 0);
+
+    std::vector<std::string> semicolons;
+    std::vector<std::string> tabs;
+    for (const std::string& r : rows) {
+        semicolons.push_back(resaved(r, ';'));
+        tabs.push_back(resaved(r, '\t'));
+    }
+    std::string semicolon_header = header;
+    std::replace(semicolon_header.begin(), semicolon_header.end(), ',', ';');
+    std::string tab_header = header;
+    std::replace(tab_header.begin(), tab_header.end(), ',', '\t');
+    std::string reordered = "note,score,wrong_actions,correct_actions,levels_cleared,language,duration_seconds,"
+                            "ended_at,started_at,status,game\n";
+    for (const std::string& r : rows) {
+        std::vector<std::string> fields{""};
+        for (const char c : r) {
+            c == ',' ? fields.emplace_back() : fields.back() += c;
+        }
+        reordered += "\"a carer's, note\"," + fields[11] + "," + fields[8] + "," + fields[7] + "," + fields[6] + "," +
+                     fields[5] + "," + fields[4] + "," + fields[3] + "," + fields[2] + "," + fields[1] + "," +
+                     fields[0] + "\n";
+    }
+    const std::pair<const char*, std::string> variants[] = {
+        {"LF", joined(header, rows, "\n")},
+        {"CR only", joined(header, rows, "\r")},
+        {"byte-order mark", std::string("\xEF\xBB\xBF") + joined(header, rows, "\r\n")},
+        {"semicolons, quoted, reformatted times", joined(semicolon_header, semicolons, "\r\n")},
+        {"tabs, CR only", std::string("\xEF\xBB\xBF") + joined(tab_header, tabs, "\r")},
+        {"a column added in front, the others reordered", reordered},
+    };
+    for (const auto& [name, text] : variants) {
+        const LogReading reading = read_log_text(text);
+        EXPECT_EQ(reading.malformed_rows, 0) << name;
+        ASSERT_EQ(reading.sessions.size(), original.sessions.size()) << name;
+        for (std::size_t i = 0; i < reading.sessions.size(); ++i) {
+            const SessionRecord& a = reading.sessions[i];
+            const SessionRecord& b = original.sessions[i];
+            EXPECT_TRUE(a.status == b.status && a.started_at == b.started_at && a.ended_at == b.ended_at &&
+                        a.duration_seconds == b.duration_seconds && a.correct == b.correct && a.wrong == b.wrong &&
+                        a.levels_cleared == b.levels_cleared)
+                << name << ", row " << i;
+        }
+    }
+}
+
+TEST(LogReader, OneBadLineCostsOnlyThatLine)
+{
+    std::vector<std::string> rows = game_rows(200);
+    std::vector<std::string> quote = rows;
+    const std::string game_field = "orvanta_61_word_completion,";
+    quote[99] = game_field + "\"" + rows[99].substr(game_field.size()); // an unbalanced quote in row 100
+    const LogReading after_quote = read_log_text(joined(std::string(SESSION_CSV_HEADER), quote, "\r\n"));
+    EXPECT_EQ(after_quote.sessions.size(), 199U);
+    EXPECT_EQ(after_quote.malformed_rows, 1);
+
+    // A megabyte of binary garbage in the middle, quotes, separators and line ends among it.
+    std::string garbage;
+    unsigned seed = 61;
+    for (int i = 0; i < 1024 * 1024; ++i) {
+        seed = seed * 1103515245U + 12345U;
+        garbage += static_cast<char>(seed >> 16);
+    }
+    std::vector<std::string> with_garbage = rows;
+    with_garbage.insert(with_garbage.begin() + 100, garbage);
+    const LogReading after_garbage = read_log_text(joined(std::string(SESSION_CSV_HEADER), with_garbage, "\r\n"));
+    EXPECT_EQ(after_garbage.sessions.size(), 200U) << "every row before and after the garbage";
+    EXPECT_GE(after_garbage.malformed_rows, 1) << "the garbage is counted, not hidden";
+}
+
+TEST(LogReader, ARowWithTheClockMovedBackIsRead)
+{
+    const LocalTime start = local_days{year{2026} / 12 / 1} + hours{9};
+    const std::string row = format_session_row("orvanta_61_word_completion", "stopped", start, start - minutes{50},
+                                               "ko", {{"correct_actions", 4}, {"wrong_actions", 2}});
+    ASSERT_NE(row.find(",-3000,"), std::string::npos) << row;
+    const LogReading reading = read_log_text(std::string(SESSION_CSV_HEADER) + "\r\n" + row + "\r\n");
+    ASSERT_EQ(reading.sessions.size(), 1U);
+    EXPECT_EQ(reading.malformed_rows, 0);
+    EXPECT_EQ(reading.sessions[0].duration_seconds, 0) << "it counts no time, and is not lost";
+    EXPECT_EQ(reading.sessions[0].correct, 4);
 }
