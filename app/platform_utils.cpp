@@ -320,11 +320,15 @@ AppendTarget inspect_end(const fs::path& file, off_t size)
     AppendTarget target;
     target.empty = size == 0;
     if (!target.empty) {
-        // The append descriptor cannot read; a second one reads the last byte.
+        // The append descriptor cannot read; a second one reads the first bytes and the last.
         const int reader = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         char last = 0;
-        target.ends_with_line_feed = reader >= 0 && ::pread(reader, &last, 1, size - 1) == 1 && last == '\n';
+        target.ends_with_line_end =
+            reader >= 0 && ::pread(reader, &last, 1, size - 1) == 1 && (last == '\n' || last == '\r');
         if (reader >= 0) {
+            target.head.resize(std::min<std::size_t>(APPEND_HEAD_BYTES, static_cast<std::size_t>(size)));
+            const ssize_t got = ::pread(reader, target.head.data(), target.head.size(), 0);
+            target.head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
             ::close(reader);
         }
     }
@@ -368,7 +372,7 @@ bool append_whole_or_nothing(const fs::path& file, const std::function<std::stri
         const std::string bytes = compose(inspect_end(file, before.st_size));
         ssize_t written = -1;
         do {
-            written = ::write(fd, bytes.data(), bytes.size());
+            written = bytes.empty() ? -1 : ::write(fd, bytes.data(), bytes.size());
         } while (written < 0 && errno == EINTR);
         whole = written == static_cast<ssize_t>(bytes.size());
         if (!whole && written > 0) {
@@ -417,7 +421,13 @@ AppendTarget inspect_end(HANDLE handle, LONGLONG size)
         char last = 0;
         DWORD read = 0;
         OVERLAPPED at = at_offset(size - 1);
-        target.ends_with_line_feed = ReadFile(handle, &last, 1, &read, &at) && read == 1 && last == '\n';
+        target.ends_with_line_end =
+            ReadFile(handle, &last, 1, &read, &at) && read == 1 && (last == '\n' || last == '\r');
+        target.head.resize(static_cast<std::size_t>(std::min<LONGLONG>(APPEND_HEAD_BYTES, size)));
+        OVERLAPPED start = at_offset(0);
+        DWORD got = 0;
+        const bool ok = ReadFile(handle, target.head.data(), static_cast<DWORD>(target.head.size()), &got, &start);
+        target.head.resize(ok ? got : 0);
     }
     return target;
 }
@@ -458,7 +468,8 @@ bool append_whole_or_nothing(const fs::path& file, const std::function<std::stri
     if (GetFileType(raw) == FILE_TYPE_DISK && LockFileEx(raw, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lock)) {
         LARGE_INTEGER size{};
         if (GetFileSizeEx(raw, &size)) {
-            whole = write_at_end(raw, size.QuadPart, compose(inspect_end(raw, size.QuadPart)));
+            const std::string bytes = compose(inspect_end(raw, size.QuadPart));
+            whole = !bytes.empty() && write_at_end(raw, size.QuadPart, bytes);
         }
         UnlockFileEx(raw, 0, 1, 0, &lock);
     }

@@ -55,17 +55,20 @@ void setup_display_environment();
 
 // What an append finds at the end of the file it appends to.
 struct AppendTarget {
-    bool empty = true;                // new, or left empty (by a crash between create and write)
-    bool ends_with_line_feed = false; // an editor may have left the last line open
+    bool empty = true;               // new, or left empty (by a crash between create and write)
+    bool ends_with_line_end = false; // an editor may have left the last line open
+    std::string head;                // the file's first bytes (up to APPEND_HEAD_BYTES): its header line
 };
+
+inline constexpr std::size_t APPEND_HEAD_BYTES = 4096;
 
 // Appends the bytes that `compose` makes for the file's present state, in one
 // write, holding a lock on the file so two games never interleave or both
-// write a header. Only a regular file is opened: a FIFO or a device in its
-// place fails at once instead of blocking the game. On failure the file is left
-// as it was: a partial write is cut back off, and a file this call created is
-// removed again (on Windows it stays, empty, and the next row starts it with
-// its header).
+// write a header. `compose` giving no bytes leaves the file as it is and
+// counts as a refusal (false): the file is not one that can take them. Only a regular file is opened: a FIFO or a
+// device in its place fails at once instead of blocking the game. On failure the file is left as it was: a partial
+// write is cut back off, and a file this call created is removed again (on Windows it stays, empty, and the next row
+// starts it with its header).
 bool append_whole_or_nothing(const std::filesystem::path& file,
                              const std::function<std::string(const AppendTarget&)>& compose);
 

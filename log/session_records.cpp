@@ -71,7 +71,8 @@ bool parse_local_time(std::string_view text, LocalSeconds& out)
 {
     // The game's own "2025-03-14T09:05:02", and what spreadsheets write back:
     // "2025-03-14 09:05:02", "2025/03/14 9:05", "2025. 3. 14. 9:05",
-    // "2025. 3. 14. 오후 1:05:02"; seconds may be left out.
+    // "2025. 3. 14. 오후 1:05:02", and day first, "14.03.2025 09:05:02";
+    // seconds may be left out.
     TimeText time(text);
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     const auto date_separator = [&] {
@@ -83,9 +84,14 @@ bool parse_local_time(std::string_view text, LocalSeconds& out)
         }
         return false;
     };
-    if (!time.number(4, 4, y) || !date_separator() || !time.number(1, 2, mo) || !date_separator() ||
-        !time.number(1, 2, d)) {
-        return false;
+    const bool year_first =
+        time.number(4, 4, y) && date_separator() && time.number(1, 2, mo) && date_separator() && time.number(1, 2, d);
+    if (!year_first) {
+        time = TimeText(text);
+        if (!time.number(1, 2, d) || !time.literal(".") || !time.number(1, 2, mo) || !time.literal(".") ||
+            !time.number(4, 4, y)) {
+            return false;
+        }
     }
     time.literal(".");
     if (!time.literal("T")) {
@@ -127,7 +133,7 @@ using Record = CsvRecord;
 
 // Where the columns the records need stand in this file's rows.
 struct Columns {
-    std::optional<std::size_t> status, started, ended, duration, levels, correct, wrong;
+    std::optional<std::size_t> game, status, started, ended, duration, levels, correct, wrong, score;
 };
 
 bool is_header(Record record)
@@ -142,7 +148,8 @@ template <typename Names> Columns columns_named(const Names& names)
         {"status", &columns.status},         {"started_at", &columns.started},
         {"ended_at", &columns.ended},        {"duration_seconds", &columns.duration},
         {"levels_cleared", &columns.levels}, {"correct_actions", &columns.correct},
-        {"wrong_actions", &columns.wrong},
+        {"wrong_actions", &columns.wrong},   {"game", &columns.game},
+        {"score", &columns.score},
     };
     std::size_t index = 0;
     for (const auto& name : names) {
@@ -214,6 +221,13 @@ std::optional<SessionRecord> read_record(const Columns& columns, Record record)
     if (!read_count(columns.levels, record, session.levels_cleared) ||
         !read_count(columns.correct, record, session.correct) || !read_count(columns.wrong, record, session.wrong)) {
         return std::nullopt;
+    }
+    // Only to know a row again; a carer's edit there costs the row nothing.
+    if (const Field game = field_of(columns.game, record); game.value) {
+        session.game = *game.value;
+    }
+    if (!read_count(columns.score, record, session.score)) {
+        session.score = -1;
     }
     // Derived, so a log that never filled the column still says how far each game went.
     const long long levels_by_answers =

@@ -24,6 +24,8 @@ struct SessionRecord {
     long long levels_cleared = 0;
     long long correct = 0;
     long long wrong = 0;
+    long long score = 0; // -1 when the row's score cannot be read
+    std::string game;
 };
 
 struct LogReading {

@@ -2,6 +2,8 @@
 
 #include "app/build_flags.hpp"
 #include "app/platform_utils.hpp"
+#include "log/csv_text.hpp"
+#include "log/session_records.hpp"
 
 #include <array>
 #include <cstdio>
@@ -19,6 +21,8 @@ namespace {
 constexpr std::array<std::string_view, 6> COUNTERS{"levels_cleared", "correct_actions", "wrong_actions",
                                                    "hints_used",     "restarts",        "score"};
 constexpr std::string_view ROW_END = "\r\n";
+// How many new logs may be begun beside a log that cannot take rows.
+constexpr int NEW_LOGS_BESIDE = 8;
 
 } // namespace
 
@@ -54,18 +58,7 @@ std::string format_local_time(LocalTime time)
 
 std::string csv_field(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(text);
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    quoted += '"';
-    return quoted;
+    return csv_field_for(text, ',');
 }
 
 namespace {
@@ -118,6 +111,11 @@ std::vector<fs::path> SessionLogger::log_files() const
     std::vector<fs::path> files;
     for (const auto& dir : log_dirs()) {
         files.push_back(log_file_in(dir));
+        for (int number = 2; number <= NEW_LOGS_BESIDE + 1; ++number) {
+            if (is_regular_file_path(log_file_in(dir, number))) {
+                files.push_back(log_file_in(dir, number));
+            }
+        }
     }
     return files;
 }
@@ -183,26 +181,31 @@ void SessionLogger::set_metadata(const std::string& key, std::string value)
     }
 }
 
+RowValues session_row_values(std::string_view game_key, std::string_view status, LocalTime started_at,
+                             LocalTime ended_at, std::string_view language,
+                             const std::map<std::string, long long>& metrics)
+{
+    const auto duration = duration_cast<seconds>(ended_at - started_at); // truncates towards zero
+    RowValues row{
+        {"game", std::string(game_key)},
+        {"status", std::string(status)},
+        {"started_at", format_local_time(started_at)},
+        {"ended_at", format_local_time(ended_at)},
+        {"duration_seconds", std::to_string(duration.count())},
+        {"language", std::string(language)},
+    };
+    for (const std::string_view counter : COUNTERS) {
+        const auto found = metrics.find(std::string(counter));
+        row.emplace_back(std::string(counter), std::to_string(found == metrics.end() ? 0 : found->second));
+    }
+    return row;
+}
+
 std::string format_session_row(std::string_view game_key, std::string_view status, LocalTime started_at,
                                LocalTime ended_at, std::string_view language,
                                const std::map<std::string, long long>& metrics)
 {
-    const auto duration = duration_cast<seconds>(ended_at - started_at); // truncates towards zero
-    std::string row = csv_field(game_key);
-    const auto add = [&row](std::string_view field) {
-        row += ',';
-        row += field;
-    };
-    add(csv_field(status));
-    add(format_local_time(started_at));
-    add(format_local_time(ended_at));
-    add(std::to_string(duration.count()));
-    add(csv_field(language));
-    for (const std::string_view counter : COUNTERS) {
-        const auto found = metrics.find(std::string(counter));
-        add(std::to_string(found == metrics.end() ? 0 : found->second));
-    }
-    return row;
+    return row_in_dialect(LogDialect{}, session_row_values(game_key, status, started_at, ended_at, language, metrics));
 }
 
 std::string SessionLogger::session_row(std::string_view status, LocalTime ended_at) const
@@ -212,38 +215,58 @@ std::string SessionLogger::session_row(std::string_view status, LocalTime ended_
                               language == metadata.end() ? "ko" : language->second, metrics);
 }
 
-fs::path SessionLogger::log_file_in(const fs::path& dir) const
+fs::path SessionLogger::log_file_in(const fs::path& dir, int number) const
 {
-    return dir / (game_key + "_sessions.csv");
+    std::string name = game_key + "_sessions";
+    if (number > 1) {
+        name += '_';
+        name += std::to_string(number);
+    }
+    name += ".csv";
+    return dir / name;
 }
 
-bool SessionLogger::append_row_to(const fs::path& dir, const std::string& row) const
+SessionLogger::Appended SessionLogger::append_row_to(const fs::path& file, const RowValues& row) const
 {
     std::error_code ignored;
-    fs::create_directories(dir, ignored);
-    return append_whole_or_nothing(log_file_in(dir), [&row](const AppendTarget& target) {
+    fs::create_directories(file.parent_path(), ignored);
+    bool would_not_fit = false;
+    const bool whole = append_whole_or_nothing(file, [&row, &would_not_fit](const AppendTarget& target) {
         // An empty file (a crash between its creation and its first row) takes
-        // the header first; a last line left open is closed before the new row.
-        std::string bytes;
+        // the header first.
         if (target.empty) {
-            bytes = std::string(SESSION_CSV_HEADER) + std::string(ROW_END);
-        } else if (!target.ends_with_line_feed) {
-            bytes = ROW_END;
+            return std::string(SESSION_CSV_HEADER) + std::string(ROW_END) + row_in_dialect(LogDialect{}, row) +
+                   std::string(ROW_END);
         }
-        return bytes + row + std::string(ROW_END);
+        // A file a spreadsheet saved back gets the row in its own separator,
+        // column order and line end; one whose header makes no sense, none.
+        const auto dialect = log_dialect_of(target.head, target.head.size() < APPEND_HEAD_BYTES);
+        if (!dialect) {
+            would_not_fit = true;
+            return std::string();
+        }
+        // A last line left open is closed before the new row.
+        return (target.ends_with_line_end ? std::string() : dialect->line_end) + row_in_dialect(*dialect, row) +
+               dialect->line_end;
     });
+    return whole ? Appended::whole : would_not_fit ? Appended::would_not_fit : Appended::not_at_all;
 }
 
-bool SessionLogger::append_row(const std::string& row) const
+bool SessionLogger::append_row(const RowValues& row) const
 {
-    // The row goes to the first place that takes it whole. A failed attempt
-    // leaves its file as it was, so no file ever holds half a row.
-    if (append_row_to(log_dir, row)) {
-        return true;
-    }
-    if (fallback_dir) {
-        if (const auto fallback = fallback_dir()) {
-            return append_row_to(*fallback, row);
+    // The row goes to the first place that takes it whole: the log, or where
+    // it would not fit the row, a new log beside it; then the same in the
+    // fallback. A failed attempt leaves its file as it was, so no file ever
+    // holds half a row.
+    for (const fs::path& dir : log_dirs()) {
+        for (int number = 1; number <= NEW_LOGS_BESIDE + 1; ++number) {
+            const Appended appended = append_row_to(log_file_in(dir, number), row);
+            if (appended == Appended::whole) {
+                return true;
+            }
+            if (appended == Appended::not_at_all) {
+                break;
+            }
         }
     }
     return false;
@@ -258,11 +281,13 @@ void SessionLogger::finish(std::string_view status)
     // was written then describes that row exactly, and is known by it.
     last_answer_at = clock();
     save_journal();
-    const std::string row = session_row(status, last_answer_at);
+    const auto language = metadata.find("language");
+    RowValues row = session_row_values(game_key, status, *started_at, last_answer_at,
+                                       language == metadata.end() ? "ko" : language->second, metrics);
     if (holding_rows) {
         // The log is still loading: the row waits in memory, and its journal
         // stays until the row is in the log.
-        held_rows.push_back(row);
+        held_rows.push_back(std::move(row));
         journal->leave_behind();
     } else if (append_row(row)) {
         journal->discard();
@@ -285,9 +310,9 @@ void SessionLogger::hold_rows()
 int SessionLogger::release_held_rows()
 {
     holding_rows = false;
-    std::vector<std::string> rows;
+    std::vector<RowValues> rows;
     rows.swap(held_rows);
-    for (const std::string& row : rows) {
+    for (const RowValues& row : rows) {
         append_row(row); // a row that finds no place still has its journal
     }
     // The journals of the rows just written are removed; any others become rows.
@@ -296,7 +321,8 @@ int SessionLogger::release_held_rows()
 
 namespace {
 
-// The end of a log file: enough to hold the last rows written before a crash.
+// The end of a log file, enough to hold the last rows written before a crash,
+// under the file's header line so that its columns and separator are known.
 std::string read_log_tail(const fs::path& file)
 {
     constexpr std::uintmax_t tail_bytes = 256 * 1024;
@@ -310,30 +336,40 @@ std::string read_log_tail(const fs::path& file)
         return {};
     }
     const std::uintmax_t from = size > tail_bytes ? size - tail_bytes : 0;
+    std::string text;
+    if (from > 0) {
+        std::string head(APPEND_HEAD_BYTES, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+        const FirstLine first = first_line(head);
+        text = std::string(first.line) + "\n";
+        in.clear();
+    }
     in.seekg(static_cast<std::streamoff>(from));
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text;
 }
 
 } // namespace
 
 bool SessionLogger::row_already_logged(const JournalRecord& record) const
 {
-    // A row is this session's when everything but its status matches what the
-    // journal holds: game, start, end (the journal's last time, which finish()
-    // sets to the row's end before writing it), language and counters.
-    const std::string wanted_game = csv_field(record.game_key) + ",";
-    const std::string wanted = format_session_row(record.game_key, "", record.started_at, record.last_answer_at,
-                                                  record.language, record.metrics);
-    const std::string wanted_rest = wanted.substr(wanted_game.size() + 1); // after "game,," (the empty status)
-    for (const fs::path& dir : log_dirs()) {
-        std::istringstream lines(read_log_tail(log_file_in(dir)));
-        for (std::string line; std::getline(lines, line);) {
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            const std::size_t status_end =
-                line.starts_with(wanted_game) ? line.find(',', wanted_game.size()) : std::string::npos;
-            if (status_end != std::string::npos && line.compare(status_end + 1, std::string::npos, wanted_rest) == 0) {
+    // A row is this session's when its values (not its bytes: a spreadsheet
+    // may have saved the log back in its own way) match what the journal
+    // holds: game, start, end (the journal's last time, which finish() sets
+    // to the row's end before writing it) and counters. Its status may be either.
+    const auto counter = [&record](const char* name) {
+        const auto found = record.metrics.find(name);
+        return found == record.metrics.end() ? 0 : found->second;
+    };
+    const auto started = floor<seconds>(record.started_at);
+    const auto ended = floor<seconds>(record.last_answer_at);
+    for (const fs::path& file : log_files()) {
+        for (const SessionRecord& logged : read_log_text(read_log_tail(file)).sessions) {
+            if (logged.started_at == started && logged.ended_at == ended &&
+                (logged.game.empty() || logged.game == record.game_key) &&
+                logged.correct == counter("correct_actions") && logged.wrong == counter("wrong_actions") &&
+                logged.score == counter("score")) {
                 return true;
             }
         }
@@ -355,8 +391,8 @@ int SessionLogger::recover_unfinished_sessions()
         if (row_already_logged(*record)) {
             return true;
         }
-        const std::string row = format_session_row(game_key, "stopped", record->started_at, record->last_answer_at,
-                                                   record->language, record->metrics);
+        const RowValues row = session_row_values(game_key, "stopped", record->started_at, record->last_answer_at,
+                                                 record->language, record->metrics);
         if (!append_row(row)) {
             return false;
         }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "log/log_dialect.hpp"
 #include "log/session_journal.hpp"
 
 // Counts one play session and, when it ends, appends one summary row to
@@ -21,7 +22,11 @@
 // A CSV field, quoted only when it holds a comma, a quote, a CR or an LF.
 [[nodiscard]] std::string csv_field(std::string_view text);
 
-// One session's row (without its line end).
+// One session's row as named values, in the order of SESSION_CSV_HEADER.
+[[nodiscard]] RowValues session_row_values(std::string_view game_key, std::string_view status, LocalTime started_at,
+                                           LocalTime ended_at, std::string_view language,
+                                           const std::map<std::string, long long>& metrics);
+// One session's row as the game writes it into its own log (without its line end).
 [[nodiscard]] std::string format_session_row(std::string_view game_key, std::string_view status, LocalTime started_at,
                                              LocalTime ended_at, std::string_view language,
                                              const std::map<std::string, long long>& metrics);
@@ -71,17 +76,23 @@ public:
     [[nodiscard]] bool is_active() const { return active; }
     [[nodiscard]] const std::string& get_game_key() const { return game_key; }
     [[nodiscard]] std::filesystem::path log_file() const { return log_file_in(log_dir); }
-    // The log and, where there is one, its per-user fallback: every file a row may be in.
+    // The log and, where there is one, its per-user fallback, with the new logs
+    // begun beside either (a file whose header could not be made sense of is
+    // left as it is, and rows go to <game>_sessions_2.csv, _3 and so on):
+    // every file a row may be in.
     [[nodiscard]] std::vector<std::filesystem::path> log_files() const;
     // The row that `finish` would write now (without its line end).
     [[nodiscard]] std::string session_row(std::string_view status, LocalTime ended_at) const;
 
 private:
-    [[nodiscard]] std::filesystem::path log_file_in(const std::filesystem::path& dir) const;
-    // Appends the row (after a header if the file is new); false if it could not be written whole.
-    bool append_row_to(const std::filesystem::path& dir, const std::string& row) const;
+    // The log in `dir`; number 2 and up: the new logs begun beside it.
+    [[nodiscard]] std::filesystem::path log_file_in(const std::filesystem::path& dir, int number = 1) const;
+    enum class Appended { whole, not_at_all, would_not_fit };
+    // Appends the row to the file, fitted to it (after a header if the file is
+    // new); a file whose header makes no sense is left as it is.
+    Appended append_row_to(const std::filesystem::path& file, const RowValues& row) const;
     // Appends to the log, or to the fallback when the log cannot take it.
-    bool append_row(const std::string& row) const;
+    bool append_row(const RowValues& row) const;
     [[nodiscard]] bool row_already_logged(const JournalRecord& record) const;
     [[nodiscard]] std::vector<std::filesystem::path> log_dirs() const;
     void save_journal();
@@ -97,5 +108,5 @@ private:
     FallbackDir fallback_dir;
     std::unique_ptr<JournalStore> journal;
     bool holding_rows = false;
-    std::vector<std::string> held_rows;
+    std::vector<RowValues> held_rows;
 };

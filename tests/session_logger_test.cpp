@@ -1,9 +1,11 @@
 #include "app/platform_utils.hpp"
+#include "log/session_records.hpp"
 #include "log/shared_session_logger.hpp"
 #include "tests/test_env.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <future>
@@ -628,4 +630,160 @@ TEST_F(SessionLog, RowsFinishedBeforeTheLogLoadsWaitForIt)
     EXPECT_TRUE(journals_in(dir).empty());
     EXPECT_EQ(logger.release_held_rows(), 0);
     EXPECT_EQ(read_all(csv(dir)), text);
+}
+
+namespace {
+
+// `text` with every `from` replaced by `to`.
+std::string replaced(std::string text, std::string_view from, std::string_view to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// The game's CR LF lines of comma-separated fields, one vector of fields each.
+std::vector<std::vector<std::string>> lines_of(const std::string& text)
+{
+    std::vector<std::vector<std::string>> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
+        lines.emplace_back(1);
+        for (const char c : text.substr(start, end - start)) {
+            c == ',' ? lines.back().emplace_back() : lines.back().back() += c;
+        }
+        start = end + 2;
+    }
+    return lines;
+}
+
+// The log as a spreadsheet saves it back: every field quoted, its own separator and line end.
+std::string saved_quoted(const std::string& text, std::string_view separator, std::string_view line_end)
+{
+    std::string out;
+    for (const auto& fields : lines_of(text)) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            out += (i ? std::string(separator) : std::string()) + "\"" + fields[i] + "\"";
+        }
+        out += line_end;
+    }
+    return out;
+}
+
+// A carer's rearranged sheet: a first column added, the first two swapped, LF line ends.
+std::string rearranged(const std::string& text)
+{
+    std::string out;
+    bool header = true;
+    for (const auto& fields : lines_of(text)) {
+        out += (header ? "메모" : "") + std::string(",") + fields[1] + "," + fields[0];
+        for (std::size_t i = 2; i < fields.size(); ++i) {
+            out += "," + fields[i];
+        }
+        out += "\n";
+        header = false;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(SessionLog, RowFitsTheLogASpreadsheetSavedBack)
+{
+    const fs::path dir = root / "logs";
+    {
+        SessionLogger logger = logger_in(dir);
+        logger.start();
+        logger.increment("correct_actions", 5);
+        logger.set_metric("score", 5);
+        now += 10min;
+        logger.finish("stopped");
+    }
+    const std::string written = read_all(csv(dir));
+    ASSERT_EQ(written.substr(0, HEADER.size()), HEADER);
+
+    struct Resaved {
+        const char* name;
+        std::string text;
+        char separator;
+        std::string line_end;
+    };
+    const Resaved cases[] = {
+        {"semicolons", replaced(written, ",", ";"), ';', "\r\n"},
+        {"German locale: semicolons, quotes, day-first times",
+         replaced(saved_quoted(written, ";", "\n"), "2025-03-14T", "14.03.2025 "), ';', "\n"},
+        {"tabs, LF", replaced(replaced(written, ",", "\t"), "\r\n", "\n"), '\t', "\n"},
+        {"byte-order mark, CR only", "\xEF\xBB\xBF" + replaced(written, "\r\n", "\r"), ',', "\r"},
+        {"a column added in front, two swapped, LF", rearranged(written), ',', "\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string& text = c.text;
+        write_all(csv(dir), text);
+        SessionLogger logger = logger_in(dir);
+        logger.start();
+        logger.increment("correct_actions", 3);
+        logger.finish("stopped");
+
+        const std::string after = read_all(csv(dir));
+        ASSERT_EQ(after.substr(0, text.size()), text) << c.name << ": what was there stays as it was";
+        const std::string added = after.substr(text.size());
+        ASSERT_TRUE(added.ends_with(c.line_end)) << c.name << ": " << added;
+        const std::string row = added.substr(0, added.size() - c.line_end.size());
+        EXPECT_EQ(row.find_first_of("\r\n"), std::string::npos) << c.name << ": one line";
+        const std::size_t fields = static_cast<std::size_t>(std::count(row.begin(), row.end(), c.separator)) + 1;
+        EXPECT_EQ(fields, std::string_view(c.name).starts_with("a column") ? 13U : 12U) << c.name << ": " << row;
+
+        const LogReading reading = read_log_files(logger.log_files());
+        EXPECT_EQ(reading.malformed_rows, 0) << c.name;
+        ASSERT_EQ(reading.sessions.size(), 2U) << c.name;
+        EXPECT_EQ(reading.sessions[0].correct, 5) << c.name;
+        EXPECT_EQ(reading.sessions[1].correct, 3) << c.name << ": the new row reads as it was written";
+    }
+}
+
+TEST_F(SessionLog, ALogWhoseHeaderMakesNoSenseIsLeftAndANewOneBegunBeside)
+{
+    const fs::path dir = root / "logs";
+    fs::create_directories(dir);
+    const std::string foreign = "이름,날짜\r\n할머니,어제\r\n";
+    write_all(csv(dir), foreign);
+    SessionLogger logger = logger_in(dir);
+    logger.start();
+    logger.increment("wrong_actions", 2);
+    logger.finish("stopped");
+    EXPECT_EQ(read_all(csv(dir)), foreign) << "left untouched";
+    const fs::path beside = dir / "orvanta_61_word_completion_sessions_2.csv";
+    EXPECT_EQ(read_all(beside), HEADER + "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:05:02,0,"
+                                         "ko,0,0,2,0,0,0\r\n");
+    logger.start();
+    logger.finish("stopped");
+    const LogReading reading = read_log_files(logger.log_files());
+    EXPECT_EQ(reading.sessions.size(), 2U) << "the records read the new log too";
+}
+
+TEST_F(SessionLog, AJournalWhoseRowASpreadsheetSavedBackIsNotWrittenTwice)
+{
+    const fs::path dir = root / "logs";
+    SessionLogger logger = logger_in(dir);
+    logger.start();
+    logger.increment("correct_actions");
+    logger.set_metric("score", 1);
+    logger.note_answer();
+    const fs::path journal = journals_in(dir).at(0);
+    const std::string kept = read_all(journal);
+    now = at(2025, 3, 14, 9, 10, 0);
+    logger.finish("stopped");
+    // A crash between the row and the journal's removal, then the carer's re-save.
+    auto at_finish = decode_journal(kept);
+    ASSERT_TRUE(at_finish);
+    at_finish->last_answer_at = now;
+    write_all(journal, encode_journal(*at_finish));
+    const std::string resaved = replaced(saved_quoted(read_all(csv(dir)), ";", "\n"), "T09:", " 09:");
+    write_all(csv(dir), resaved);
+
+    SessionLogger next = logger_in(dir);
+    EXPECT_EQ(next.recover_unfinished_sessions(), 0);
+    EXPECT_EQ(read_all(csv(dir)), resaved) << "no row twice";
+    EXPECT_TRUE(journals_in(dir).empty());
 }

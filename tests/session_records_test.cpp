@@ -53,6 +53,7 @@ TEST(Csv, LocalTimes)
         {"2026. 12. 1. 9:05", at(2026, 12, 1, 9, 5)},
         {"2026. 12. 1. 오후 1:05:02", at(2026, 12, 1, 13, 5, 2)},
         {"2026. 12. 1. 오전 12:30", at(2026, 12, 1, 0, 30)},
+        {"01.12.2026 09:05:02", at(2026, 12, 1, 9, 5, 2)},
     };
     for (const auto& [text, expected] : good) {
         LocalSeconds time{};
@@ -62,7 +63,7 @@ TEST(Csv, LocalTimes)
     LocalSeconds time{};
     for (const char* bad : {"2026-02-29T10:00:00", "2026-13-01T10:00:00", "2026-01-01T24:00:00", "2026-01-01T10:00:00Z",
                             "+026-01-01T10:00:00", "2026-01-01", "2026-01-01T10", "2026. 1. 1. 오후 13:00",
-                            "26-01-01 10:00", "yesterday", ""}) {
+                            "26-01-01 10:00", "01.12.26 10:00", "1/12/2026 10:00", "yesterday", ""}) {
         EXPECT_FALSE(parse_local_time(bad, time)) << bad;
     }
 }
@@ -157,8 +158,8 @@ TEST(RecordsSummary, FiguresOfAFewWeeks)
     LogReading reading;
     const auto add = [&](const char* status, LocalSeconds start, long long seconds, long long levels, long long correct,
                          long long wrong) {
-        reading.sessions.push_back(
-            {status, start, start + std::chrono::seconds{seconds}, seconds, levels, correct, wrong});
+        reading.sessions.push_back({status, start, start + std::chrono::seconds{seconds}, seconds, levels, correct,
+                                    wrong, correct, "orvanta_61_word_completion"});
     };
     // 2026-12-15 is a Tuesday: its week began on Monday the 14th.
     add("completed", at(2026, 10, 1, 9), 3600, 20, 110, 10); // long before the eight weeks
@@ -192,7 +193,8 @@ TEST(RecordsSummary, OnlyTheLastThirtySessionsWithAnswersAreCharted)
 {
     LogReading reading;
     for (int i = 0; i < 40; ++i) {
-        reading.sessions.push_back({"stopped", at(2026, 11, 1) + hours{i}, at(2026, 11, 1) + hours{i}, 60, 0, i, 0});
+        reading.sessions.push_back({"stopped", at(2026, 11, 1) + hours{i}, at(2026, 11, 1) + hours{i}, 60, 0, i, 0, i,
+                                    "orvanta_61_word_completion"});
     }
     const RecordsSummary summary = summarize_records(reading, at(2026, 12, 15));
     ASSERT_EQ(summary.accuracy.size(), ACCURACY_SESSIONS);
