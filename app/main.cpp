@@ -35,9 +35,7 @@ int main(int /*argc*/, char* /*argv*/[])
     print_banner();
     if (unrequested_headless_driver(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
         // Without this the game would run on, invisible, and be started again and again.
-        std::fputs("jogakmal: no graphical display (DISPLAY and WAYLAND_DISPLAY are unset); start the game from a "
-                   "desktop session. 화면을 열 수 없습니다.\n",
-                   stderr);
+        std::fputs(no_display_message(SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY")).c_str(), stderr);
         SDL_Quit();
         std::exit(0);
     }

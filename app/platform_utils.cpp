@@ -80,6 +80,21 @@ std::string get_platform()
     return SDL_GetPlatform();
 }
 
+std::string no_display_message(const char* display, const char* wayland_display)
+{
+    const auto named = [](const char* value) { return value != nullptr && *value != '\0'; };
+    std::string why;
+    if (named(display)) {
+        why = std::string("DISPLAY=") + display;
+    }
+    if (named(wayland_display)) {
+        why += (why.empty() ? "" : " and ") + std::string("WAYLAND_DISPLAY=") + wayland_display;
+    }
+    why = why.empty() ? "DISPLAY and WAYLAND_DISPLAY are unset" : why + " could not be reached";
+    return "jogakmal: no graphical display (" + why +
+           "); start the game from a desktop session. 화면을 열 수 없습니다.\n";
+}
+
 bool unrequested_headless_driver(const char* current_driver, const char* requested_drivers)
 {
     const auto lower = [](std::string_view text) {
@@ -200,10 +215,29 @@ std::optional<fs::path> get_font_path()
     return find_font_file(resource_base_dir());
 }
 
+std::optional<fs::path> xdg_data_home(const char* xdg_data_home_value, const char* home)
+{
+    const auto absolute = [](const char* value) { return value != nullptr && value[0] == '/'; };
+    if (absolute(xdg_data_home_value)) {
+        return fs::path(xdg_data_home_value);
+    }
+    if (absolute(home)) {
+        return fs::path(home) / ".local" / "share";
+    }
+    return std::nullopt;
+}
+
 std::optional<fs::path> per_user_data_dir()
 {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // SDL would take XDG_DATA_HOME as it is: empty, it wrote to /jogakmal;
+    // relative, under whatever folder the game was started from.
+    const auto base = xdg_data_home(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return base ? std::optional<fs::path>(*base / "jogakmal") : std::nullopt;
+#else
     const std::unique_ptr<char, decltype(&SDL_free)> dir(SDL_GetPrefPath(nullptr, "jogakmal"), &SDL_free);
     return dir ? std::optional<fs::path>(path_from_utf8(dir.get())) : std::nullopt;
+#endif
 }
 
 #ifdef __EMSCRIPTEN__

@@ -28,6 +28,9 @@ inline const std::filesystem::path FONT_RELATIVE_PATH = std::filesystem::path("a
 // SDL falls back to its invisible offscreen (or dummy) driver when there is no
 // display; true when that happened without SDL_VIDEODRIVER asking for it.
 [[nodiscard]] bool unrequested_headless_driver(const char* current_driver, const char* requested_drivers);
+// The one line said when there is no display to open the window on: that none
+// is named, or which one was named and could not be reached.
+[[nodiscard]] std::string no_display_message(const char* display, const char* wayland_display);
 
 // Called once by game construction, right before SDL is started.
 void setup_display_environment();
@@ -52,6 +55,10 @@ void setup_display_environment();
 // The per-user data directory (created if missing), for files the program's own
 // directory cannot hold, as in a read-only installation.
 [[nodiscard]] std::optional<std::filesystem::path> per_user_data_dir();
+// The base of per-user data by the XDG base directory rules: $XDG_DATA_HOME
+// when it is an absolute path (empty or relative counts as unset), else
+// $HOME/.local/share when HOME is an absolute path; none otherwise.
+[[nodiscard]] std::optional<std::filesystem::path> xdg_data_home(const char* xdg_data_home_value, const char* home);
 
 // What an append finds at the end of the file it appends to.
 struct AppendTarget {

@@ -252,7 +252,7 @@ SessionLogger::Appended SessionLogger::append_row_to(const fs::path& file, const
     return whole ? Appended::whole : would_not_fit ? Appended::would_not_fit : Appended::not_at_all;
 }
 
-bool SessionLogger::append_row(const RowValues& row) const
+bool SessionLogger::append_row(const RowValues& row)
 {
     // The row goes to the first place that takes it whole: the log, or where
     // it would not fit the row, a new log beside it; then the same in the
@@ -268,6 +268,17 @@ bool SessionLogger::append_row(const RowValues& row) const
                 break;
             }
         }
+    }
+    if (!told_no_place) {
+        told_no_place = true;
+        std::string tried;
+        for (const fs::path& dir : log_dirs()) {
+            tried += (tried.empty() ? "" : ", ") + path_to_utf8(dir);
+        }
+        std::fprintf(stderr,
+                     "jogakmal: the session could not be saved: no folder takes the log (tried %s). "
+                     "기록을 저장할 곳이 없습니다.\n",
+                     tried.empty() ? "none" : tried.c_str());
     }
     return false;
 }

@@ -91,8 +91,9 @@ private:
     // Appends the row to the file, fitted to it (after a header if the file is
     // new); a file whose header makes no sense is left as it is.
     Appended append_row_to(const std::filesystem::path& file, const RowValues& row) const;
-    // Appends to the log, or to the fallback when the log cannot take it.
-    bool append_row(const RowValues& row) const;
+    // Appends to the log, or to the fallback when the log cannot take it; when
+    // none can, says so once on stderr (the journal keeps the session).
+    bool append_row(const RowValues& row);
     [[nodiscard]] bool row_already_logged(const JournalRecord& record) const;
     [[nodiscard]] std::vector<std::filesystem::path> log_dirs() const;
     void save_journal();
@@ -109,4 +110,6 @@ private:
     std::unique_ptr<JournalStore> journal;
     bool holding_rows = false;
     std::vector<RowValues> held_rows;
+    // A row no folder took has been said on stderr (once a run is enough).
+    bool told_no_place = false;
 };

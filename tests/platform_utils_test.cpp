@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -345,5 +347,43 @@ TEST(Display, HeadlessDriverCountsOnlyWhenAskedFor)
     for (const Case& c : cases) {
         EXPECT_EQ(unrequested_headless_driver(c.current, c.requested), c.unrequested)
             << (c.current ? c.current : "(none)") << " / " << (c.requested ? c.requested : "(unset)");
+    }
+}
+
+TEST(Display, TheMessageSaysWhichDisplayCouldNotBeReached)
+{
+    const std::pair<std::pair<const char*, const char*>, const char*> cases[] = {
+        {{nullptr, nullptr}, "(DISPLAY and WAYLAND_DISPLAY are unset)"},
+        {{"", ""}, "(DISPLAY and WAYLAND_DISPLAY are unset)"},
+        {{":99", nullptr}, "(DISPLAY=:99 could not be reached)"},
+        {{nullptr, "wayland-0"}, "(WAYLAND_DISPLAY=wayland-0 could not be reached)"},
+        {{":0", "wayland-1"}, "(DISPLAY=:0 and WAYLAND_DISPLAY=wayland-1 could not be reached)"},
+    };
+    for (const auto& [environment, why] : cases) {
+        const std::string message = no_display_message(environment.first, environment.second);
+        EXPECT_NE(message.find(why), std::string::npos) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << "one line";
+    }
+}
+
+TEST(PerUserData, FollowsTheXdgBaseDirectoryRules)
+{
+    struct Case {
+        const char* xdg_data_home;
+        const char* home;
+        std::optional<fs::path> base;
+    };
+    const Case cases[] = {
+        {"/data/own", "/home/halmeoni", fs::path("/data/own")},
+        {nullptr, "/home/halmeoni", fs::path("/home/halmeoni/.local/share")},
+        {"", "/home/halmeoni", fs::path("/home/halmeoni/.local/share")},           // empty counts as unset
+        {"share/here", "/home/halmeoni", fs::path("/home/halmeoni/.local/share")}, // relative is invalid
+        {nullptr, nullptr, std::nullopt},
+        {"", "", std::nullopt},
+        {nullptr, "home/relative", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(xdg_data_home(c.xdg_data_home, c.home), c.base)
+            << (c.xdg_data_home ? c.xdg_data_home : "(unset)") << " / " << (c.home ? c.home : "(unset)");
     }
 }

@@ -52,6 +52,13 @@ status=$?
 [ "$status" -eq 0 ] || fail "no display: exit code $status (124: it ran on unseen)"
 grep -q "no graphical display" "$scratch/nodisplay.err" || fail "no display: no clear message: $(cat "$scratch/nodisplay.err")"
 [ "$(grep -c "no graphical display" "$scratch/nodisplay.err")" -eq 1 ] || fail "no display: the message is not one line"
+# A display that is named but not there: the message says so, not that none is set.
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999 timeout 20 "$game/jogakmal" >/dev/null \
+    2>"$scratch/nodisplay.err"
+status=$?
+[ "$status" -eq 0 ] || fail "unreachable display: exit code $status"
+grep -q "DISPLAY=:9999 could not be reached" "$scratch/nodisplay.err" ||
+    fail "unreachable display: the message does not say so: $(cat "$scratch/nodisplay.err")"
 [ -e "$(csv_of "$game")" ] && fail "headless runs wrote a session row"
 
 # ---- under X ----------------------------------------------------------------
@@ -165,6 +172,41 @@ wait_until "$timeout_s" eval 'window=$(xdotool search --onlyvisible --pid "$pid"
 kill -TERM "$pid" 2>/dev/null
 wait_until "$timeout_s" test -s "$game/status" || fail "closed stdout: the game did not end"
 [ "$(cat "$game/status" 2>/dev/null)" = "0" ] || fail "closed stdout: exit code $(cat "$game/status" 2>/dev/null)"
+
+# Odd homes: the program's folder cannot take the log (a file where session_logs/
+# would go), so the row goes to the per-user folder the XDG rules give; where
+# there is none, the game says so once and goes on. HOME is always the test's own.
+for case in "empty" "relative" "home-is-a-file"; do
+    game=$(new_game_dir "$program" "$scratch")
+    touch "$game/session_logs"
+    home="$scratch/home-$case"
+    mkdir -p "$home"
+    xdg=""
+    [ "$case" = relative ] && xdg="relative/share"
+    if [ "$case" = home-is-a-file ]; then
+        home="$scratch/a-file"
+        touch "$home"
+    fi
+    cd "$game" || fail "no game folder"
+    HOME="$home" XDG_DATA_HOME="$xdg" start_x_game "$game" "XDG_DATA_HOME $case"
+    cd - >/dev/null || true
+    if [ -n "$window" ]; then
+        xdotool mousemove --window "$window" 400 600
+        xdotool key --window "$window" space
+        xdotool key --window "$window" Escape
+    fi
+    user_csv="$home/.local/share/jogakmal/session_logs/orvanta_61_word_completion_sessions.csv"
+    if [ "$case" = home-is-a-file ]; then
+        wait_until "$timeout_s" grep -q "no folder takes the log" "$game/err" ||
+            fail "nowhere to write: the game did not say so: $(cat "$game/err")"
+    else
+        wait_until "$timeout_s" test -s "$user_csv" || fail "XDG_DATA_HOME $case: the row is not in $user_csv"
+        [ -e "$game/relative" ] && fail "XDG_DATA_HOME $case: wrote under the folder it was started from"
+    fi
+    kill -TERM "$pid"
+    wait "$pid" 2>/dev/null
+    [ "$(grep -c "no folder takes the log" "$game/err")" -le 1 ] || fail "XDG_DATA_HOME $case: said more than once"
+done
 
 # kill -9 in the middle of a session: the next start writes its row.
 game=$(new_game_dir "$program" "$scratch")
