@@ -276,8 +276,10 @@ void UIRenderer::default_draw_license(int scroll_offset) const
         const std::string& line = lines[index];
         draw_text(screen, small(), line.empty() ? " " : line, COLORS.BLACK, Anchor::topleft, {42, top}, cache);
     }
-    draw_text(screen, small(), lang.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::center,
-              {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 26}, cache);
+    // Where lines lie below the band, the bottom line says so.
+    const bool more_below = scroll_offset < license_max_scroll(SCREEN_HEIGHT, guide_metrics());
+    draw_text(screen, small(), lang.get_text(more_below ? "press_esc_more" : "press_esc"), COLORS.DARK_GRAY,
+              Anchor::center, {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 26}, cache);
 }
 
 RecordsMetrics UIRenderer::records_metrics() const
@@ -291,8 +293,9 @@ void UIRenderer::default_draw_records(const RecordsLayout& layout, int scroll_of
     TextImageCache* cache = &text_cache;
     draw_text(screen, large(), RECORDS_TITLE, COLORS.BLACK, Anchor::center, {SCREEN_WIDTH / 2, LICENSE_HEADING_Y},
               cache);
-    draw_text(screen, small(), lang.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::center,
-              {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 26}, cache);
+    const bool more_below = scroll_offset < records_max_scroll(layout);
+    draw_text(screen, small(), lang.get_text(more_below ? "press_esc_more" : "press_esc"), COLORS.DARK_GRAY,
+              Anchor::center, {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 26}, cache);
 
     // The content scrolls inside its band and is cut off at its edges.
     const SDL_Rect band{0, layout.band_top, SCREEN_WIDTH, layout.band_bottom - layout.band_top};

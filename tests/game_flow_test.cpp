@@ -1,6 +1,8 @@
 #include "app/game.hpp"
 #include "content/levels.hpp"
 #include "engine/board_layout.hpp"
+#include "screens/senior_helpers.hpp"
+#include "tests/pixels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +293,44 @@ TEST_F(SmallWindowPlay, TouchOpensTheGuideAndDragsScrollBothScreens)
     pass();
     EXPECT_EQ(game->state, GameState::MENU);
     EXPECT_EQ(csv(), log) << "viewing the records never changes the log";
+}
+
+TEST_F(SmallWindowPlay, GuideAndRecordsSayWhenMoreLiesBelow)
+{
+    // The bottom line's width tells which of its two texts is drawn.
+    const auto bottom_line_width = [this] {
+        game->draw();
+        const auto ink = ink_box(game->screen, COLORS.DARK_GRAY, {0, SCREEN_HEIGHT - 50, SCREEN_WIDTH, 50});
+        return ink ? ink->w : 0;
+    };
+    const int more =
+        text_width(game->ui_renderer->small(), "아래로 내리면 더 있습니다. ESC 또는 화면 터치로 돌아갑니다.");
+    const int plain = text_width(game->ui_renderer->small(), "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다.");
+    ASSERT_GT(more - plain, 40);
+
+    key(SDLK_i);
+    pass();
+    EXPECT_NEAR(bottom_line_width(), more, 6) << "the guide goes on below";
+    key(SDLK_PAGEDOWN);
+    pass();
+    EXPECT_NEAR(bottom_line_width(), plain, 6) << "its last line shows";
+    key(SDLK_ESCAPE);
+    pass();
+
+    fs::create_directories(logs);
+    std::string log = HEADER;
+    for (int i = 0; i < 12; ++i) {
+        log += row("stopped", 10 + i, 2);
+    }
+    std::ofstream(logs / "orvanta_61_word_completion_sessions.csv", std::ios::binary) << log;
+    key(SDLK_r);
+    pass();
+    EXPECT_NEAR(bottom_line_width(), more, 6) << "the records go on below";
+    for (int i = 0; i < 100; ++i) {
+        key(SDLK_PAGEDOWN);
+    }
+    pass();
+    EXPECT_NEAR(bottom_line_width(), plain, 6) << "the end of the records";
 }
 
 TEST_F(Play, WholeGameOfTwentyLevelsWritesOneCompletedRow)

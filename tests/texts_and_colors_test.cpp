@@ -45,6 +45,7 @@ TEST(Texts, EveryKeyGivesItsText)
         {"guide_button", "게임 안내 (I)"},
         {"license_title", "게임 안내"},
         {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
+        {"press_esc_more", "아래로 내리면 더 있습니다. ESC 또는 화면 터치로 돌아갑니다."},
         {"pick_answer", "○ 자리에 들어갈 낱말을 골라 주세요."},
         {"correct", "맞았습니다."},
         {"wrong", "문장을 한 번 더 읽어 보세요."},
