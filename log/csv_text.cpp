@@ -99,7 +99,7 @@ std::optional<char> header_separator(std::string_view line, std::string_view wan
     CsvFields fields;
     for (const char separator : CSV_SEPARATORS) {
         if (split_csv_record(line, separator, fields) &&
-            std::ranges::find(fields.record(), wanted_column) != fields.record().end()) {
+            std::find(fields.record().begin(), fields.record().end(), wanted_column) != fields.record().end()) {
             return separator;
         }
     }

@@ -32,7 +32,7 @@ std::optional<LogDialect> log_dialect_of(std::string_view head, bool head_is_who
         CsvFields fields;
         split_csv_record(first.line, *separator, fields);
         const CsvRecord columns = fields.record();
-        if (std::ranges::find(columns, "status") == columns.end()) {
+        if (std::find(columns.begin(), columns.end(), "status") == columns.end()) {
             return std::nullopt;
         }
         dialect.separator = *separator;
@@ -63,7 +63,8 @@ std::string row_in_dialect(const LogDialect& dialect, const RowValues& values)
         return row;
     }
     for (const std::string& column : dialect.columns) {
-        const auto found = std::ranges::find_if(values, [&](const auto& entry) { return entry.first == column; });
+        const auto found =
+            std::find_if(values.begin(), values.end(), [&](const auto& entry) { return entry.first == column; });
         append(found == values.end() ? std::string_view() : std::string_view(found->second));
     }
     return row;
