@@ -332,15 +332,6 @@ void ChoiceGame::scroll_guide(int lines)
     license_scroll_offset = static_cast<int>(std::clamp(offset, 0LL, static_cast<long long>(most)));
 }
 
-int ChoiceGame::guide_line_step() const
-{
-    if (!ui_renderer) {
-        return 1;
-    }
-    const GuideMetrics metrics = ui_renderer->guide_metrics();
-    return std::max({metrics.line_step, metrics.line_height, 1});
-}
-
 int ChoiceGame::guide_page_lines() const
 {
     // A page keeps one line of the last in view, so the reader does not lose the thread.
@@ -368,7 +359,7 @@ void ChoiceGame::pointer_moved(Point pointer_pos)
         const int most = records_layout ? records_max_scroll(*records_layout) : 0;
         records_scroll_offset = std::clamp(drag->start_offset - moved, 0, most);
     } else {
-        const int step = guide_line_step();
+        const int step = ui_renderer ? guide_line_step(ui_renderer->guide_metrics()) : 1;
         const int lines = static_cast<int>(std::lround(static_cast<double>(-moved) / step));
         license_scroll_offset = drag->start_offset;
         scroll_guide(lines);

@@ -173,7 +173,6 @@ private:
     // On the guide and the records a drag scrolls and a tap that barely moves goes back.
     void pointer_moved(Point pointer_pos);
     void pointer_released();
-    [[nodiscard]] int guide_line_step() const;
     [[nodiscard]] int guide_page_lines() const;
     [[nodiscard]] int option_bottom_margin() const;
     void own_update();

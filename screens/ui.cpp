@@ -31,8 +31,7 @@ std::vector<std::pair<std::size_t, int>> license_line_positions(int scroll_offse
 {
     const std::vector<std::string>& lines = license_lines();
     std::vector<std::pair<std::size_t, int>> shown;
-    // A step below the line's own height would make the lines overprint each other.
-    const long long step = std::max(metrics.line_step, metrics.line_height);
+    const long long step = guide_line_step(metrics);
     const long long band_bottom = screen_height - LICENSE_BAND_BOTTOM_MARGIN;
     // 64-bit, so any offset the wheel can reach stays a plain position.
     long long y = LICENSE_FIRST_TOP - static_cast<long long>(scroll_offset) * step;
@@ -44,9 +43,14 @@ std::vector<std::pair<std::size_t, int>> license_line_positions(int scroll_offse
     return shown;
 }
 
+int guide_line_step(const GuideMetrics& metrics)
+{
+    return std::max({metrics.line_step, metrics.line_height, 1});
+}
+
 int license_max_scroll(int screen_height, const GuideMetrics& metrics)
 {
-    const long long step = std::max({metrics.line_step, metrics.line_height, 1});
+    const long long step = guide_line_step(metrics);
     const long long last_top = LICENSE_FIRST_TOP + static_cast<long long>(license_lines().size() - 1) * step;
     const long long overflow = last_top + metrics.line_height - (screen_height - LICENSE_BAND_BOTTOM_MARGIN);
     return overflow <= 0 ? 0 : static_cast<int>((overflow + step - 1) / step);

@@ -110,6 +110,10 @@ private:
     mutable std::optional<Color> filled_with;
 };
 
+// How far apart the guide's lines stand: never less than a line's own height,
+// so they never overprint each other.
+[[nodiscard]] int guide_line_step(const GuideMetrics& metrics);
+
 // The guide screen's lines that fall inside its band, as (line index, top y).
 [[nodiscard]] std::vector<std::pair<std::size_t, int>> license_line_positions(int scroll_offset, int screen_height,
                                                                               const GuideMetrics& metrics);
