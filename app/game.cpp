@@ -16,7 +16,9 @@ void play_until_closed(const std::function<std::unique_ptr<Game>()>& make_game)
                 game->_finish_session("stopped");
             }
         });
-        game->session_logger.recover_unfinished_sessions();
+        // The journals of sessions that ended without their row are settled
+        // by the frame loop, a few each pass, once the menu shows.
+        game->session_logger.begin_recovering_unfinished_sessions();
         game->run();
     } catch (...) {
         // A failure ends the run; the shutdown below still runs.

@@ -9,6 +9,7 @@
 #include "screens/senior_helpers.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -18,6 +19,9 @@
 namespace {
 
 constexpr Uint32 MEDIA_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_TIMER;
+// How long a pass may spend on journals left behind, after its frame is shown:
+// a quarter of a frame, so the window answers and a signal is heard meanwhile.
+constexpr auto JOURNAL_STEP = std::chrono::milliseconds(4);
 
 void start_media_layer()
 {
@@ -119,12 +123,17 @@ void ChoiceGame::refresh_screen()
 void ChoiceGame::run()
 {
     bool running = true;
+    bool journals_waiting = true;
     while (running) {
         running = handle_events();
         update();
         // The pass that saw the close request still draws, as every pass once did.
         if (!running || frame_needs_drawing()) {
             draw();
+        }
+        if (running && journals_waiting) {
+            journals_waiting =
+                session_logger.recover_unfinished_sessions_until(std::chrono::steady_clock::now() + JOURNAL_STEP);
         }
         clock.tick(FPS);
     }

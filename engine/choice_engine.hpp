@@ -105,7 +105,8 @@ public:
     ChoiceGame(ChoiceGame&&) = delete;
     ChoiceGame& operator=(ChoiceGame&&) = delete;
 
-    // The desktop frame loop; returns once the window has been closed.
+    // The desktop frame loop; returns once the window has been closed. Journals
+    // left behind that the logger has listed are settled between its frames.
     void run();
     // Handles every pending event in arrival order; false once the window has been asked to close.
     bool handle_events();

@@ -3,6 +3,7 @@
 #include "app/platform_utils.hpp"
 #include "log/session_records.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <optional>
@@ -201,6 +202,23 @@ std::string new_journal_name(const std::string& game_key)
 
 } // namespace
 
+void FileJournalStore::list_left_behind()
+{
+    listed = other_journals();
+    std::reverse(listed.begin(), listed.end());
+}
+
+bool FileJournalStore::settle_next(const Settle& settle)
+{
+    if (listed.empty()) {
+        return false;
+    }
+    const fs::path path = std::move(listed.back());
+    listed.pop_back();
+    settle_one(path, settle);
+    return true;
+}
+
 std::vector<fs::path> FileJournalStore::other_journals() const
 {
     const std::string prefix = game_key + "_open_session.";
@@ -295,24 +313,22 @@ void FileJournalStore::save(std::string_view text)
     }
 }
 
-void FileJournalStore::settle_left_behind(const std::function<bool(std::string_view text)>& settle)
+void FileJournalStore::settle_one(const fs::path& path, const Settle& settle) const
 {
-    for (const fs::path& path : other_journals()) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) {
-            continue;
-        }
-        struct stat opened {};
-        struct stat named {};
-        // Locked: a running game owns it. Replaced meanwhile: look again next start.
-        const bool ours = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                          ::stat(path.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
-                          opened.st_dev == named.st_dev;
-        if (ours && settle(read_all(fd))) {
-            ::unlink(path.c_str());
-        }
-        ::close(fd);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        return;
     }
+    struct stat opened {};
+    struct stat named {};
+    // Locked: a running game owns it. Replaced meanwhile: look again next start.
+    const bool ours = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                      ::stat(path.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
+                      opened.st_dev == named.st_dev;
+    if (ours && settle(read_all(fd))) {
+        ::unlink(path.c_str());
+    }
+    ::close(fd);
 }
 #elif defined(_WIN32)
 namespace {
@@ -383,20 +399,18 @@ void FileJournalStore::save(std::string_view text)
     }
 }
 
-void FileJournalStore::settle_left_behind(const std::function<bool(std::string_view text)>& settle)
+void FileJournalStore::settle_one(const fs::path& path, const Settle& settle) const
 {
-    for (const fs::path& path : other_journals()) {
-        std::error_code error;
-        // Taken: a running game owns it.
-        const HANDLE owner = fs::is_regular_file(path, error) ? claim(path) : nullptr;
-        if (!owner) {
-            continue;
-        }
-        if (settle(read_whole_file(path))) {
-            DeleteFileW(path.c_str());
-        }
-        CloseHandle(owner);
+    std::error_code error;
+    // Taken: a running game owns it.
+    const HANDLE owner = fs::is_regular_file(path, error) ? claim(path) : nullptr;
+    if (!owner) {
+        return;
     }
+    if (settle(read_whole_file(path))) {
+        DeleteFileW(path.c_str());
+    }
+    CloseHandle(owner);
 }
 #else
 // Without POSIX locks: the same files, replaced by a rename, without an owner's lock.
@@ -430,16 +444,14 @@ void FileJournalStore::save(std::string_view text)
     }
 }
 
-void FileJournalStore::settle_left_behind(const std::function<bool(std::string_view text)>& settle)
+void FileJournalStore::settle_one(const fs::path& path, const Settle& settle) const
 {
-    for (const fs::path& path : other_journals()) {
-        std::error_code error;
-        if (!fs::is_regular_file(path, error)) {
-            continue;
-        }
-        if (settle(read_whole_file(path))) {
-            fs::remove(path, error);
-        }
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        return;
+    }
+    if (settle(read_whole_file(path))) {
+        fs::remove(path, error);
     }
 }
 #endif
@@ -572,23 +584,38 @@ public:
         own_key = closed;
         closing = true;
     }
-    void settle_left_behind(const std::function<bool(std::string_view text)>& settle) override
+    void list_left_behind() override
     {
         std::istringstream keys(js_string([this](char* out, int size) {
             return jogakmal_journal_left_behind(prefix.c_str(), own_key.c_str(), out, size);
         }));
+        listed.clear();
         for (std::string key; std::getline(keys, key);) {
-            const std::string text =
-                js_string([&key](char* out, int size) { return jogakmal_journal_read(key.c_str(), out, size); });
-            if (!key.empty() && settle(text)) {
-                jogakmal_journal_discard(key.c_str());
+            if (!key.empty()) {
+                listed.push_back(key);
             }
         }
+        std::reverse(listed.begin(), listed.end());
+    }
+    bool settle_next(const Settle& settle) override
+    {
+        if (listed.empty()) {
+            return false;
+        }
+        const std::string key = std::move(listed.back());
+        listed.pop_back();
+        const std::string text =
+            js_string([&key](char* out, int size) { return jogakmal_journal_read(key.c_str(), out, size); });
+        if (settle(text)) {
+            jogakmal_journal_discard(key.c_str());
+        }
+        return true;
     }
 
 private:
     std::string prefix;
     std::string own_key;
+    std::vector<std::string> listed; // the next at the back
     int sessions = 0;
     bool closing = false;
 };

@@ -52,9 +52,13 @@ public:
     // owned by a live tab, so the next start takes it even while this tab's
     // lock has not yet been let go. Nothing to do elsewhere.
     virtual void page_closing() {}
-    // Offers the text of every journal left behind; each one whose text
-    // `settle` accepts (its row is in the log now) is removed.
-    virtual void settle_left_behind(const std::function<bool(std::string_view text)>& settle) = 0;
+    using Settle = std::function<bool(std::string_view text)>;
+    // Notes the journals left behind now, to be settled one at a time: there
+    // may be thousands, and a game settles them between frames.
+    virtual void list_left_behind() = 0;
+    // Offers the text of the next journal listed; when `settle` accepts it
+    // (its row is in the log now) it is removed. False once none is left.
+    virtual bool settle_next(const Settle& settle) = 0;
 };
 
 // A folder followed by its fallback folder, when there is one.
@@ -75,10 +79,13 @@ public:
     void save(std::string_view text) override;
     void discard() override;
     void leave_behind() override;
-    void settle_left_behind(const std::function<bool(std::string_view text)>& settle) override;
+    void list_left_behind() override;
+    bool settle_next(const Settle& settle) override;
 
 private:
     void release();
+    // Settles one journal unless a running game owns it.
+    void settle_one(const std::filesystem::path& path, const Settle& settle) const;
     [[nodiscard]] std::vector<std::filesystem::path> dirs_to_search() const;
     // The journals of this game in both directories, other than its own.
     [[nodiscard]] std::vector<std::filesystem::path> other_journals() const;
@@ -87,8 +94,9 @@ private:
     std::filesystem::path dir;
     FallbackDir fallback;
     std::filesystem::path own_file;
-    int own_fd = -1;           // POSIX: the journal, locked while this game runs
-    void* own_claim = nullptr; // Windows: the open owner file beside the journal
+    std::vector<std::filesystem::path> listed; // left behind, not yet settled; the next at the back
+    int own_fd = -1;                           // POSIX: the journal, locked while this game runs
+    void* own_claim = nullptr;                 // Windows: the open owner file beside the journal
 };
 
 // The browser's store (localStorage, which survives a closed tab): one key per tab.

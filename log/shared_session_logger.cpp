@@ -363,52 +363,82 @@ std::string read_log_tail(const fs::path& file)
 
 } // namespace
 
-bool SessionLogger::row_already_logged(const JournalRecord& record) const
+SessionLogger::RowKey SessionLogger::key_of(const JournalRecord& record)
 {
-    // A row is this session's when its values (not its bytes: a spreadsheet
-    // may have saved the log back in its own way) match what the journal
-    // holds: game, start, end (the journal's last time, which finish() sets
-    // to the row's end before writing it) and counters. Its status may be either.
     const auto counter = [&record](const char* name) {
         const auto found = record.metrics.find(name);
         return found == record.metrics.end() ? 0 : found->second;
     };
-    const auto started = floor<seconds>(record.started_at);
-    const auto ended = floor<seconds>(record.last_answer_at);
-    for (const fs::path& file : log_files()) {
-        for (const SessionRecord& logged : read_log_text(read_log_tail(file)).sessions) {
-            if (logged.started_at == started && logged.ended_at == ended &&
-                (logged.game.empty() || logged.game == record.game_key) &&
-                logged.correct == counter("correct_actions") && logged.wrong == counter("wrong_actions") &&
-                logged.score == counter("score")) {
-                return true;
+    // The journal's last time is the row's end: finish() sets it before writing.
+    return {floor<seconds>(record.started_at), floor<seconds>(record.last_answer_at), counter("correct_actions"),
+            counter("wrong_actions"), counter("score")};
+}
+
+bool SessionLogger::row_already_logged(const JournalRecord& record)
+{
+    // A row is this session's when its values (not its bytes: a spreadsheet
+    // may have saved the log back in its own way) match what the journal
+    // holds. Its status may be either. The logs are read once for all the
+    // journals of one recovery.
+    if (!logged_rows) {
+        logged_rows.emplace();
+        for (const fs::path& file : log_files()) {
+            for (const SessionRecord& logged : read_log_text(read_log_tail(file)).sessions) {
+                if (logged.game.empty() || logged.game == game_key) {
+                    logged_rows->emplace(logged.started_at, logged.ended_at, logged.correct, logged.wrong,
+                                         logged.score);
+                }
             }
         }
     }
-    return false;
+    return logged_rows->contains(key_of(record));
+}
+
+bool SessionLogger::settle_journal(std::string_view text)
+{
+    const auto record = decode_journal(text);
+    if (!record) {
+        return true; // not a journal this game can read: nothing to recover from it
+    }
+    if (record->game_key != game_key) {
+        return false;
+    }
+    if (row_already_logged(*record)) {
+        return true;
+    }
+    const RowValues row = session_row_values(game_key, "stopped", record->started_at, record->last_answer_at,
+                                             record->language, record->metrics);
+    if (!append_row(row)) {
+        return false;
+    }
+    logged_rows->insert(key_of(*record));
+    ++recovered_rows;
+    return true;
+}
+
+void SessionLogger::begin_recovering_unfinished_sessions()
+{
+    logged_rows.reset();
+    journal->list_left_behind();
+}
+
+bool SessionLogger::recover_unfinished_sessions_until(steady_clock::time_point until)
+{
+    const auto settle = [this](std::string_view text) { return settle_journal(text); };
+    do {
+        if (!journal->settle_next(settle)) {
+            logged_rows.reset();
+            return false;
+        }
+    } while (steady_clock::now() < until);
+    return true;
 }
 
 int SessionLogger::recover_unfinished_sessions()
 {
-    int written = 0;
-    journal->settle_left_behind([this, &written](std::string_view text) {
-        const auto record = decode_journal(text);
-        if (!record) {
-            return true; // not a journal this game can read: nothing to recover from it
-        }
-        if (record->game_key != game_key) {
-            return false;
-        }
-        if (row_already_logged(*record)) {
-            return true;
-        }
-        const RowValues row = session_row_values(game_key, "stopped", record->started_at, record->last_answer_at,
-                                                 record->language, record->metrics);
-        if (!append_row(row)) {
-            return false;
-        }
-        ++written;
-        return true;
-    });
-    return written;
+    const int before = recovered_rows;
+    begin_recovering_unfinished_sessions();
+    while (recover_unfinished_sessions_until(steady_clock::time_point::max())) {
+    }
+    return recovered_rows - before;
 }

@@ -6,12 +6,15 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "log/log_dialect.hpp"
 #include "log/session_journal.hpp"
+#include "log/session_records.hpp"
 
 // Counts one play session and, when it ends, appends one summary row to
 // <log_dir>/<game_key>_sessions.csv (UTF-8, CR LF after every row).
@@ -66,6 +69,12 @@ public:
     // answer. A journal whose row is already in the log is only removed.
     // Gives the number of rows written.
     int recover_unfinished_sessions();
+    // The same in steps, for a game that keeps drawing and hearing signals
+    // meanwhile (thousands of journals take seconds): `begin` lists them, and
+    // each step settles at least one and goes on until `until`. A step is
+    // true while journals wait.
+    void begin_recovering_unfinished_sessions();
+    bool recover_unfinished_sessions_until(std::chrono::steady_clock::time_point until);
     // While the log is not there yet (the browser loads it from its storage
     // after the game has started), finished rows wait in memory...
     void hold_rows();
@@ -94,7 +103,13 @@ private:
     // Appends to the log, or to the fallback when the log cannot take it; when
     // none can, says so once on stderr (the journal keeps the session).
     bool append_row(const RowValues& row);
-    [[nodiscard]] bool row_already_logged(const JournalRecord& record) const;
+    // A row's values that tell it from others: start, end, correct, wrong, score.
+    using RowKey = std::tuple<LocalSeconds, LocalSeconds, long long, long long, long long>;
+    [[nodiscard]] static RowKey key_of(const JournalRecord& record);
+    // Whether the session of a journal left behind has its row in the log.
+    [[nodiscard]] bool row_already_logged(const JournalRecord& record);
+    // Settles one journal's text: true when it may go.
+    bool settle_journal(std::string_view text);
     [[nodiscard]] std::vector<std::filesystem::path> log_dirs() const;
     void save_journal();
 
@@ -110,6 +125,9 @@ private:
     std::unique_ptr<JournalStore> journal;
     bool holding_rows = false;
     std::vector<RowValues> held_rows;
+    // The rows at the end of the logs, read once while journals are settled.
+    std::optional<std::set<RowKey>> logged_rows;
+    int recovered_rows = 0;
     // A row no folder took has been said on stderr (once a run is enough).
     bool told_no_place = false;
 };

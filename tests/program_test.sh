@@ -228,6 +228,34 @@ else
     wait "$pid"
 fi
 
+# Twenty thousand journals left behind (years of crashes, or a copied folder):
+# the game settles them between its frames, so a signal is heard meanwhile, and
+# the next start settles the rest. Each session gets its row once.
+journal_count() { find "$1/session_logs" -name '*.journal' | wc -l; }
+game=$(new_game_dir "$program" "$scratch")
+mkdir -p "$game/session_logs"
+for ((i = 0; i < 20000; i++)); do
+    start=$(((1765000000 + i * 3600) * 1000000))
+    printf 'game=orvanta_61_word_completion\nstarted_at=%d\nlast_answer_at=%d\nlanguage=ko\nmetric.correct_actions=%d\nmetric.wrong_actions=1\nend\n' \
+        "$start" "$((start + 60000000))" "$((i % 7))" >"$game/session_logs/orvanta_61_word_completion_open_session.1.$i.journal"
+done
+start_x_game "$game" "20000 journals"
+wait_until "$timeout_s" test -s "$(csv_of "$game")" || fail "20000 journals: none was settled"
+kill -TERM "$pid"
+wait_until "$timeout_s" not_running "$pid" || fail "20000 journals: SIGTERM went unheard"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "20000 journals: exit code $status"
+[ "$(journal_count "$game")" -gt 0 ] || fail "20000 journals: the signal waited until every journal was settled"
+SDL_VIDEODRIVER=dummy "$game/jogakmal" >/dev/null 2>&1 &
+pid=$!
+wait_until $((timeout_s * 3)) eval '[ "$(journal_count "$game")" -eq 0 ]' || fail "20000 journals: the next start left some"
+kill -TERM "$pid"
+wait "$pid"
+rows=$(($(rows_of "$(csv_of "$game")") - 1))
+starts=$(tail -n +2 "$(csv_of "$game")" | cut -d, -f3 | sort -u | wc -l)
+[ "$rows" -eq 20000 ] && [ "$starts" -eq 20000 ] || fail "20000 journals: $rows rows for $starts sessions, expected 20000 each"
+
 # A FIFO in the font's place once hung start-up for good, deaf even to SIGTERM.
 game=$(new_game_dir "$program" "$scratch")
 rm "$game/assets"

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fstream>
 #include <future>
+#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -562,6 +563,52 @@ TEST_F(SessionLog, JournalWhoseRowWasWrittenIsOnlyRemoved)
     EXPECT_EQ(read_all(csv(dir)),
               log + "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:05:40,38,ko,0,"
                     "1,1,0,0,0\r\n");
+}
+
+TEST_F(SessionLog, JournalsAreSettledOneAStepWhileTheGamePlaysOn)
+{
+    const fs::path dir = root / "logs";
+    fs::create_directories(dir);
+    const auto journal = [](int minute, int correct) {
+        return encode_journal({"orvanta_61_word_completion",
+                               at(2025, 3, 1, 9, minute, 0),
+                               at(2025, 3, 1, 9, minute + 2, 0),
+                               "ko",
+                               {{"correct_actions", correct}}});
+    };
+    // The same session twice (a copied folder) and another.
+    write_all(dir / "orvanta_61_word_completion_open_session.1.1.journal", journal(0, 3));
+    write_all(dir / "orvanta_61_word_completion_open_session.1.2.journal", journal(0, 3));
+    write_all(dir / "orvanta_61_word_completion_open_session.1.3.journal", journal(10, 5));
+
+    SessionLogger game = logger_in(dir);
+    game.begin_recovering_unfinished_sessions();
+    const auto past = std::chrono::steady_clock::time_point{};
+    ASSERT_TRUE(game.recover_unfinished_sessions_until(past));
+    EXPECT_EQ(journals_in(dir).size(), 2U) << "a step past its time settles one journal";
+    // The player plays a session between two steps.
+    game.start();
+    game.increment("correct_actions");
+    game.note_answer();
+    game.finish("stopped");
+    while (game.recover_unfinished_sessions_until(past)) {
+    }
+    EXPECT_TRUE(journals_in(dir).empty());
+    // The journals come in no set order; each session has its row once.
+    std::vector<std::string> rows;
+    std::istringstream log(read_all(csv(dir)));
+    for (std::string line; std::getline(log, line);) {
+        rows.push_back(line + "\n");
+    }
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), HEADER);
+    std::sort(rows.begin() + 1, rows.end());
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.end()),
+              (std::vector<std::string>{
+                  "orvanta_61_word_completion,stopped,2025-03-01T09:00:00,2025-03-01T09:02:00,120,ko,0,3,0,0,0,0\r\n",
+                  "orvanta_61_word_completion,stopped,2025-03-01T09:10:00,2025-03-01T09:12:00,120,ko,0,5,0,0,0,0\r\n",
+                  "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:05:02,0,ko,0,1,0,0,0,0\r\n",
+              }));
 }
 
 TEST_F(SessionLog, RunningGamesJournalIsLeftAlone)
