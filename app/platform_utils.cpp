@@ -241,8 +241,8 @@ std::optional<fs::path> per_user_data_dir()
 }
 
 #ifdef __EMSCRIPTEN__
-// The first call mounts IndexedDB at the directory and starts loading it; the
-// game starts only once it is loaded, so no row is written over by the load.
+// The first call loads the logs the browser keeps into the directory (see
+// web/log_store.js); the game writes its rows only once they are there.
 // clang-format off
 EM_JS(void, jogakmal_mount_persistent_dir, (const char* dir), {
     Module.jogakmalStorageReady = false;
@@ -270,27 +270,12 @@ EM_JS(void, jogakmal_mount_persistent_dir, (const char* dir), {
     } catch (e) {
         done();
     }
-    try {
-        var path = UTF8ToString(dir);
-        try {
-            FS.mkdir(path);
-        } catch (e) {
-        }
-        FS.mount(IDBFS, {}, path);
-        FS.syncfs(true, function(err) { done(); });
-    } catch (e) {
-        done();
-    }
+    Module.jogakmalLogStore.mount(UTF8ToString(dir), tab, done);
 });
 // clang-format on
 // clang-format off
 EM_JS(int, jogakmal_persistent_dir_ready, (), { return Module.jogakmalStorageReady == false ? 0 : 1; });
-EM_JS(void, jogakmal_persist, (), {
-    try {
-        FS.syncfs(false, function(err) {});
-    } catch (e) {
-    }
-});
+EM_JS(void, jogakmal_persist, (), { Module.jogakmalLogStore.persist(); });
 // clang-format on
 
 void mount_persistent_dir(const fs::path& dir)

@@ -475,17 +475,14 @@ EM_JS(void, jogakmal_journal_save, (const char* key, const char* text), {
 // The row was appended in memory; the journal goes once the row is stored for good.
 EM_JS(void, jogakmal_journal_discard, (const char* key), {
     var name = UTF8ToString(key);
-    try {
-        FS.syncfs(false, function(err) {
-            if (!err) {
-                try {
-                    localStorage.removeItem(name);
-                } catch (e) {
-                }
+    Module.jogakmalLogStore.persist().then(function(stored) {
+        if (stored) {
+            try {
+                localStorage.removeItem(name);
+            } catch (e) {
             }
-        });
-    } catch (e) {
-    }
+        }
+    });
 });
 // The JS functions below that hand a text to C write it into the buffer given
 // (with its terminating zero) and return the bytes it needs, so C can retry larger.

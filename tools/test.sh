@@ -42,6 +42,7 @@ tools/build-web.sh
 echo "== browser tests (headless Chromium)"
 (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
 node tests/browser/e2e.mjs build-web/web build-web/screenshots
+node tests/browser/storage.mjs build-web/web
 node tests/browser/app.mjs build-web/web build-web/screenshots/app
 
 echo "All tests passed."

@@ -354,36 +354,31 @@
     }
   });
 
-  // The log as the game keeps it, saved as the same CSV file; `note` says how it went.
+  // The log as the game keeps it (every tab's rows), saved as the same CSV
+  // file; `note` says how it went.
+  var LOG_NAME = LOG_FILE.slice(LOG_FILE.lastIndexOf('/') + 1);
   function downloadLog(note) {
     if (!window.Module || !Module.jogakmalLogLoaded) {
       note.textContent = '기록을 불러오는 중입니다. 잠시 뒤에 다시 눌러 주세요.';
       return;
     }
-    var text = null;
-    try {
-      text = Module.FS.readFile(LOG_FILE, { encoding: 'utf8' });
-    } catch (e) {
-      // No file yet is an empty log; anything else is a failed read, said as such.
-      var missing = e && (e.code === 'ENOENT' || e.errno === 44 || e.errno === 2);
-      if (!missing) {
-        console.error('jogakmal: the log could not be read: ' + e);
-        note.textContent = '기록을 읽지 못했습니다. 잠시 뒤에 다시 눌러 주세요.';
+    Module.jogakmalLogStore.text(LOG_NAME).then(function (text) {
+      if (!text) {
+        note.textContent = '아직 저장된 기록이 없습니다.';
         return;
       }
-      text = null;
-    }
-    if (!text) {
-      note.textContent = '아직 저장된 기록이 없습니다.';
-      return;
-    }
-    var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([text], { type: 'text/csv;charset=utf-8' }));
-    link.download = 'orvanta_61_word_completion_sessions.csv';
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    note.textContent = '기록을 내려받았습니다.';
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([text], { type: 'text/csv;charset=utf-8' }));
+      link.download = LOG_NAME;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      note.textContent = '기록을 내려받았습니다.';
+    }, function (error) {
+      // A failed read is said as such, never as an empty log.
+      console.error('jogakmal: the log could not be read: ' + error);
+      note.textContent = '기록을 읽지 못했습니다. 잠시 뒤에 다시 눌러 주세요.';
+    });
   }
   document.getElementById('download').addEventListener('click', function () { downloadLog(menuNote); });
 
@@ -496,6 +491,11 @@
       menuNote.textContent = '기록을 불러오는 중입니다. 잠시 뒤에 다시 눌러 주세요.';
       return;
     }
+    // Rows other tabs stored meanwhile are read in first.
+    Module.jogakmalLogStore.refresh().then(showRecordsNow);
+  }
+
+  function showRecordsNow() {
     var records = null;
     try {
       records = JSON.parse(Module.UTF8ToString(Module._jogakmal_records_json()));
@@ -592,8 +592,15 @@
     }
   });
 
+  // Where the browser keeps nothing (a private window, storage blocked), the
+  // menu says so for as long as the page is open.
+  function showStorageNote() {
+    document.getElementById('menu-storage').hidden = !Module.jogakmalStorageBlocked;
+  }
+
   window.Module = {
     canvas: canvas,
+    jogakmalOnLogLoaded: showStorageNote,
     onAbort: function (what) { showFailure(String(what)); },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); }

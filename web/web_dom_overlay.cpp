@@ -618,7 +618,13 @@ WebLoop& web_loop()
 
 // clang-format off
 // The page's download button reads the log only once it is loaded.
-EM_JS(void, jogakmal_log_loaded, (), { Module.jogakmalLogLoaded = true; });
+EM_JS(void, jogakmal_log_loaded, (), {
+    Module.jogakmalLogLoaded = true;
+    Module.jogakmalLogStore.recovered();
+    if (Module.jogakmalOnLogLoaded) {
+        Module.jogakmalOnLogLoaded();
+    }
+});
 // The page shows a plain message in large type with a button to reload.
 EM_JS(void, jogakmal_report_failure, (const char* what), {
     var text = UTF8ToString(what);

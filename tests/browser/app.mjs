@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import AxeBuilder from '@axe-core/playwright';
 import { serve } from './serve.mjs';
-import { launchBrowser, launchProfile, makeChecks, readLogOf, waitForStateOf } from './harness.mjs';
+import { launchBrowser, launchProfile, makeChecks, readLogOf, replaceStoredLog, waitForStateOf } from './harness.mjs';
 
 const webDir = path.resolve(process.argv[2] || 'build-web/web');
 const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
@@ -213,8 +213,7 @@ const tableRows = (page, selector) => page.locator(`${selector} tbody tr`).evalu
 
 async function checkRecords(page, name, width, height) {
   await page.waitForFunction(() => window.Module && Module.jogakmalLogLoaded, null, { timeout: 20000 });
-  const LOG_PATH = '/session_logs/orvanta_61_word_completion_sessions.csv';
-  await page.evaluate((file) => { try { Module.FS.unlink(file); } catch { /* none yet */ } }, LOG_PATH);
+  await replaceStoredLog(page, '');
   await page.locator('#records-open').click();
   await page.locator('#records').waitFor({ state: 'visible' });
   const empty = await page.locator('#records-overview p').allTextContents();
@@ -228,7 +227,7 @@ async function checkRecords(page, name, width, height) {
 
   const now = new Date();
   const known = knownLog(now);
-  await page.evaluate(([file, text]) => Module.FS.writeFile(file, text), [LOG_PATH, known.text]);
+  await replaceStoredLog(page, known.text);
   await page.keyboard.press('Enter');
   await page.locator('#records').waitFor({ state: 'visible' });
   await shot(page, `records-${name}`);
@@ -266,7 +265,7 @@ async function checkRecords(page, name, width, height) {
     inside(panel, width, height) && tiny.length === 0, JSON.stringify({ panel, tiny }));
   await page.locator('#records details summary').first().click();
   await checkAxe(page, `the records panel at ${name}`);
-  const after = await page.evaluate((file) => Module.FS.readFile(file, { encoding: 'utf8' }), LOG_PATH);
+  const after = await readLogOf(page);
   check(`${name}: viewing the records leaves the log as it was`, after === known.text);
   await page.locator('#records-close').click();
   await page.locator('#records').waitFor({ state: 'hidden' });

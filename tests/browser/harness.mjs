@@ -91,3 +91,35 @@ export async function readLogOf(page) {
 export function launchBrowser() {
   return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
 }
+
+// Puts `text` in place of every row the browser keeps (nothing for an empty
+// text), as the page's store holds them, and has the page read it in: a
+// player's history for the records, without playing it.
+export async function replaceStoredLog(page, text) {
+  await page.evaluate(async ({ file, text }) => {
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open('jogakmal-logs');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const transaction = db.transaction('pieces', 'readwrite');
+    const pieces = transaction.objectStore('pieces');
+    pieces.clear();
+    if (text) {
+      const headEnd = text.indexOf('\n') + 1;
+      pieces.put({ key: [0, '', 0], file: file.slice(file.lastIndexOf('/') + 1), head: text.slice(0, headEnd),
+        body: text.slice(headEnd) });
+    }
+    await new Promise((resolve, reject) => {
+      transaction.oncomplete = resolve;
+      transaction.onerror = () => reject(transaction.error);
+    });
+    db.close();
+    try {
+      Module.FS.unlink(file);
+    } catch {
+      // none yet
+    }
+    await Module.jogakmalLogStore.refresh();
+  }, { file: LOG, text });
+}
