@@ -95,10 +95,30 @@ try {
     const later = await openGame(context);
     await playOneAnswer(later);
     await endSession(later);
+    // A tab killed mid-session without an event (its journal left behind),
+    // then two tabs opened at once: one of them writes the session's row.
+    await playOneAnswer(later);
+    await later.evaluate(() => { Module._jogakmal_page_hidden = () => {}; });
+    await later.close();
+    // (Each holds back the game's start until both are up, then both go at once.)
+    const together = await Promise.all([context.newPage(), context.newPage()]);
+    for (const tab of together) {
+      await tab.addInitScript(() => {
+        const query = navigator.locks.query.bind(navigator.locks);
+        navigator.locks.query = () => new Promise((resolve) => { window.__go = () => resolve(query()); });
+      });
+      await tab.goto(url);
+      await tab.waitForFunction(() => window.__go, null, { timeout: 30000 });
+      await waitForStateOf(tab, (s) => s.menuVisible, 'the menu', 30000);
+    }
+    await Promise.all(together.map((tab) => tab.evaluate(() => window.__go())));
+    await Promise.all(together.map((tab) => tab.waitForFunction(() => Module.jogakmalLogLoaded, null,
+      { timeout: 30000 })));
+    checkRows('two tabs opened together recover a killed tab\'s session once', await storedLog(context), 8);
     await stale.locator('#records-open').click();
     await stale.locator('#records').waitFor({ state: 'visible', timeout: 30000 });
     const overview = await stale.locator('#records-overview').textContent();
-    check('the records count every tab\'s sessions', overview.includes('모두 7번'), overview);
+    check('the records count every tab\'s sessions', overview.includes('모두 8번'), overview);
     await close();
   }
 
