@@ -201,7 +201,22 @@ long long answers_of(const SessionRecord& session)
     return session.correct > most - session.wrong ? most : session.correct + session.wrong;
 }
 
-std::optional<SessionRecord> read_record(const Columns& columns, Record record)
+// The game names of a log, one string for the rows that name the same game.
+class GameNames {
+public:
+    std::shared_ptr<const std::string> of(std::string_view name)
+    {
+        if (!last || *last != name) {
+            last = std::make_shared<const std::string>(name);
+        }
+        return last;
+    }
+
+private:
+    std::shared_ptr<const std::string> last;
+};
+
+std::optional<SessionRecord> read_record(const Columns& columns, Record record, GameNames& games)
 {
     SessionRecord session;
     const Field status = field_of(columns.status, record);
@@ -223,8 +238,8 @@ std::optional<SessionRecord> read_record(const Columns& columns, Record record)
         return std::nullopt;
     }
     // Only to know a row again; a carer's edit there costs the row nothing.
-    if (const Field game = field_of(columns.game, record); game.value) {
-        session.game = *game.value;
+    if (const Field game = field_of(columns.game, record); game.value && !game.value->empty()) {
+        session.game = games.of(*game.value);
     }
     if (!read_count(columns.score, record, session.score)) {
         session.score = -1;
@@ -268,6 +283,7 @@ LogReading read_log_text(std::string_view text)
     LogReading reading;
     reading.sessions.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     Columns columns = columns_named(DEFAULT_COLUMNS);
+    GameNames games;
     char separator = ',';
     for_each_csv_record(
         text,
@@ -279,7 +295,7 @@ LogReading read_log_text(std::string_view text)
             }
             return separator;
         },
-        [&](Record record) { return is_header(record) || read_record(columns, record).has_value(); },
+        [&](Record record) { return is_header(record) || read_record(columns, record, games).has_value(); },
         [&](Record record, char record_separator) {
             if (is_blank(record)) {
                 return;
@@ -289,7 +305,7 @@ LogReading read_log_text(std::string_view text)
                 separator = record_separator;
                 return;
             }
-            if (auto session = read_record(columns, record)) {
+            if (auto session = read_record(columns, record, games)) {
                 reading.sessions.push_back(std::move(*session));
             } else {
                 ++reading.malformed_rows;

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,10 @@ struct SessionRecord {
     long long correct = 0;
     long long wrong = 0;
     long long score = 0; // -1 when the row's score cannot be read
-    std::string game;
+    // The row's game, only to know the row again; null when it names none.
+    // Shared by the rows that name the same one: a long log is read without
+    // a string made for each of its rows.
+    std::shared_ptr<const std::string> game;
 };
 
 struct LogReading {

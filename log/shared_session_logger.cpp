@@ -384,7 +384,7 @@ bool SessionLogger::row_already_logged(const JournalRecord& record)
         logged_rows.emplace();
         for (const fs::path& file : log_files()) {
             for (const SessionRecord& logged : read_log_text(read_log_tail(file)).sessions) {
-                if (logged.game.empty() || logged.game == game_key) {
+                if (!logged.game || *logged.game == game_key) {
                     logged_rows->emplace(logged.started_at, logged.ended_at, logged.correct, logged.wrong,
                                          logged.score);
                 }

@@ -158,8 +158,8 @@ TEST(RecordsSummary, FiguresOfAFewWeeks)
     LogReading reading;
     const auto add = [&](const char* status, LocalSeconds start, long long seconds, long long levels, long long correct,
                          long long wrong) {
-        reading.sessions.push_back({status, start, start + std::chrono::seconds{seconds}, seconds, levels, correct,
-                                    wrong, correct, "orvanta_61_word_completion"});
+        reading.sessions.push_back(
+            {status, start, start + std::chrono::seconds{seconds}, seconds, levels, correct, wrong, correct, nullptr});
     };
     // 2026-12-15 is a Tuesday: its week began on Monday the 14th.
     add("completed", at(2026, 10, 1, 9), 3600, 20, 110, 10); // long before the eight weeks
@@ -193,8 +193,8 @@ TEST(RecordsSummary, OnlyTheLastThirtySessionsWithAnswersAreCharted)
 {
     LogReading reading;
     for (int i = 0; i < 40; ++i) {
-        reading.sessions.push_back({"stopped", at(2026, 11, 1) + hours{i}, at(2026, 11, 1) + hours{i}, 60, 0, i, 0, i,
-                                    "orvanta_61_word_completion"});
+        reading.sessions.push_back(
+            {"stopped", at(2026, 11, 1) + hours{i}, at(2026, 11, 1) + hours{i}, 60, 0, i, 0, i, nullptr});
     }
     const RecordsSummary summary = summarize_records(reading, at(2026, 12, 15));
     ASSERT_EQ(summary.accuracy.size(), ACCURACY_SESSIONS);

@@ -120,8 +120,7 @@ RecordsSummary sample_summary()
     for (int i = 0; i < 12; ++i) {
         const LocalSeconds start = first + days{i * 2};
         reading.sessions.push_back({i % 4 == 3 ? "completed" : "stopped", start, start + minutes{12}, 720,
-                                    i % 4 == 3 ? 20 : 3, 6 + i * 4, 6 - i / 2, 6 + i * 4,
-                                    "orvanta_61_word_completion"});
+                                    i % 4 == 3 ? 20 : 3, 6 + i * 4, 6 - i / 2, 6 + i * 4, nullptr});
     }
     return summarize_records(reading, local_days{year{2026} / 12 / 15} + hours{12});
 }
@@ -195,8 +194,8 @@ TEST_P(Screens, RecordsSayWhatTheyCountAndKeepTheWeeklyChartWhole)
     LogReading reading;
     reading.malformed_rows = 2;
     const auto add = [&](LocalSeconds start, long long seconds, long long correct, long long wrong) {
-        reading.sessions.push_back({"stopped", start, start + std::chrono::seconds{seconds}, seconds, 0, correct, wrong,
-                                    correct, "orvanta_61_word_completion"});
+        reading.sessions.push_back(
+            {"stopped", start, start + std::chrono::seconds{seconds}, seconds, 0, correct, wrong, correct, nullptr});
     };
     add(local_days{year{2026} / 11 / 2} + hours{10}, 600, 5, 1);
     add(local_days{year{2026} / 11 / 30} + hours{10}, 20, 1, 0); // a week of one short game

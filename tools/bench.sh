@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints the performance figures: frame times against a bare fill-and-present,
 # the frame loop's pass rate, start-up against a bare SDL window, peak memory,
-# the time to open the records of a 100,000-row log, the real program's idle cost under Xvfb on both framebuffer paths, and the
+# the time to open the records of a 100,000-row log, the real program's idle cost under Xvfb on both framebuffer paths,
+# its start and signal path with 20,000 journals left behind, and the
 # browser build's size, time to its first payload and idle main-thread share. Figures, not pass/fail: the machine is shared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,8 @@ echo
 build/bin/records_bench 100000
 echo
 bench/idle_bench.sh build/bin/jogakmal 10
+echo
+bench/journals_bench.sh build/bin/jogakmal 20000
 echo
 tools/build-web.sh >/dev/null
 (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
