@@ -1,6 +1,6 @@
 #include "app/constants.hpp"
 
-#include "app/build_flags.hpp"
+#include "base/build_flags.hpp"
 
 #include <SDL.h>
 

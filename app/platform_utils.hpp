@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/build_flags.hpp"
-#include "app/geometry.hpp"
 #include "app/sdl_handles.hpp"
+#include "base/build_flags.hpp"
+#include "base/geometry.hpp"
+#include "base/paths.hpp"
 
 #include <SDL.h>
 
@@ -38,11 +39,6 @@ void setup_display_environment();
 // The installed system font to ask for when no font file is found.
 [[nodiscard]] std::string get_font_name();
 
-// Paths cross into and out of SDL and the C library as UTF-8 on every platform.
-// A narrow std::string would be read in the ANSI code page on Windows, which
-// breaks a folder or user name in Korean letters.
-[[nodiscard]] std::filesystem::path path_from_utf8(std::string_view utf8);
-[[nodiscard]] std::string path_to_utf8(const std::filesystem::path& path);
 // fopen for a path, wide on Windows.
 [[nodiscard]] std::FILE* open_file(const std::filesystem::path& path, const char* mode);
 
@@ -59,36 +55,6 @@ void setup_display_environment();
 // when it is an absolute path (empty or relative counts as unset), else
 // $HOME/.local/share when HOME is an absolute path; none otherwise.
 [[nodiscard]] std::optional<std::filesystem::path> xdg_data_home(const char* xdg_data_home_value, const char* home);
-
-// What an append finds at the end of the file it appends to.
-struct AppendTarget {
-    bool empty = true;               // new, or left empty (by a crash between create and write)
-    bool ends_with_line_end = false; // an editor may have left the last line open
-    std::string head;                // the file's first bytes (up to APPEND_HEAD_BYTES): its header line
-};
-
-inline constexpr std::size_t APPEND_HEAD_BYTES = 4096;
-
-// Appends the bytes that `compose` makes for the file's present state, in one
-// write, holding a lock on the file so two games never interleave or both
-// write a header. `compose` giving no bytes leaves the file as it is and
-// counts as a refusal (false): the file is not one that can take them. Only a regular file is opened: a FIFO or a
-// device in its place fails at once instead of blocking the game. On failure the file is left as it was: a partial
-// write is cut back off, and a file this call created is removed again (on Windows it stays, empty, and the next row
-// starts it with its header).
-bool append_whole_or_nothing(const std::filesystem::path& file,
-                             const std::function<std::string(const AppendTarget&)>& compose);
-
-// A regular file (following links) that can be opened without blocking: not a
-// FIFO, a socket or a device.
-[[nodiscard]] bool is_regular_file_path(const std::filesystem::path& path);
-
-// The browser keeps files in memory: mounts persistent storage (IndexedDB) at
-// `dir` and loads what it holds. Nothing to do on the desktop.
-void mount_persistent_dir(const std::filesystem::path& dir);
-[[nodiscard]] bool persistent_dir_ready();
-// Writes the session log back to persistent storage after a row was appended.
-void persist_session_logs();
 
 // Never fails: a font file, else the named system font, else the face built into
 // the program. (Null only if SDL_ttf itself cannot start.)

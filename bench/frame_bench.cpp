@@ -7,6 +7,7 @@
 
 #include "app/game.hpp"
 #include "content/levels.hpp"
+#include "platform/system_log_storage.hpp"
 #include "web/web_dom_overlay.hpp"
 
 #include <SDL.h>
@@ -60,7 +61,8 @@ EngineParts parts_for_bench(bool browser)
 {
     EngineParts parts;
     parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(8));
-    parts.session_logger.emplace("bench", std::filesystem::temp_directory_path() / "jogakmal-bench-logs");
+    parts.session_logger.emplace("bench", std::filesystem::temp_directory_path() / "jogakmal-bench-logs",
+                                 system_log_storage());
     parts.browser_build = browser;
     return parts;
 }

@@ -1,6 +1,7 @@
 // Time to open the records of a long log: 100,000 rows read, merged and
 // summarised, and the screen laid out, against reading the same bytes alone.
 //   records_bench [ROWS]
+#include "base/paths.hpp"
 #include "log/session_records.hpp"
 #include "log/shared_session_logger.hpp"
 #include "screens/records_view.hpp"

@@ -5,6 +5,7 @@
 
 #include "app/game.hpp"
 #include "content/levels.hpp"
+#include "platform/system_log_storage.hpp"
 
 #include <SDL.h>
 
@@ -35,7 +36,8 @@ EngineParts quiet_parts()
 {
     EngineParts parts;
     parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(1));
-    parts.session_logger.emplace("bench", std::filesystem::temp_directory_path() / "jogakmal-bench-logs");
+    parts.session_logger.emplace("bench", std::filesystem::temp_directory_path() / "jogakmal-bench-logs",
+                                 system_log_storage());
     return parts;
 }
 

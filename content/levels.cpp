@@ -1,6 +1,6 @@
 #include "content/levels.hpp"
 
-#include "app/utf8.hpp"
+#include "base/utf8.hpp"
 
 #include <algorithm>
 #include <set>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/geometry.hpp"
+#include "base/geometry.hpp"
 
 #include <vector>
 

@@ -5,6 +5,7 @@
 #include "content/levels.hpp"
 #include "engine/board_layout.hpp"
 #include "engine/icons.hpp"
+#include "platform/session_logs.hpp"
 #include "screens/keyboard_nav.hpp"
 #include "screens/senior_helpers.hpp"
 
@@ -87,7 +88,7 @@ ChoiceGame::ChoiceGame(const GameClassSettings& variant_settings, EngineParts pa
     : settings(variant_settings), browser_build(parts.browser_build),
       icon_dir(parts.icon_dir.empty() ? default_icon_dir() : std::move(parts.icon_dir)),
       session_logger(parts.session_logger ? std::move(*parts.session_logger)
-                                          : SessionLogger(std::string(variant_settings.SESSION_NAME)))
+                                          : make_session_logger(std::string(variant_settings.SESSION_NAME)))
 {
     if (!IS_WEB_PLATFORM) {
         setup_display_environment();
@@ -506,7 +507,6 @@ void ChoiceGame::_finish_session(std::string_view status)
     if (session_active) {
         session_active = false;
         session_logger.finish(status);
-        persist_session_logs();
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/build_flags.hpp"
 #include "app/constants.hpp"
 #include "app/frame_clock.hpp"
-#include "app/geometry.hpp"
 #include "app/sdl_handles.hpp"
+#include "base/build_flags.hpp"
+#include "base/geometry.hpp"
 #include "engine/content_blocks.hpp"
 #include "engine/level_provider.hpp"
 #include "log/session_records.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/constants.hpp"
-#include "app/geometry.hpp"
+#include "base/geometry.hpp"
 
 #include <SDL.h>
 

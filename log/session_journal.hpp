@@ -65,39 +65,3 @@ public:
 [[nodiscard]] std::vector<std::filesystem::path>
 folder_and_fallback(const std::filesystem::path& dir,
                     const std::function<std::optional<std::filesystem::path>()>& fallback);
-
-// Journals as files beside the log: in `dir`, or in the fallback directory when
-// `dir` cannot take them (asked for only then: it may have to be created). A
-// running game holds a lock on its own file, so a second game started meanwhile
-// leaves it alone.
-class FileJournalStore final : public JournalStore {
-public:
-    using FallbackDir = std::function<std::optional<std::filesystem::path>()>;
-    FileJournalStore(std::string game_key, std::filesystem::path dir, FallbackDir fallback = {});
-    ~FileJournalStore() override;
-
-    void save(std::string_view text) override;
-    void discard() override;
-    void leave_behind() override;
-    void list_left_behind() override;
-    bool settle_next(const Settle& settle) override;
-
-private:
-    void release();
-    // Settles one journal unless a running game owns it.
-    void settle_one(const std::filesystem::path& path, const Settle& settle) const;
-    [[nodiscard]] std::vector<std::filesystem::path> dirs_to_search() const;
-    // The journals of this game in both directories, other than its own.
-    [[nodiscard]] std::vector<std::filesystem::path> other_journals() const;
-
-    std::string game_key;
-    std::filesystem::path dir;
-    FallbackDir fallback;
-    std::filesystem::path own_file;
-    std::vector<std::filesystem::path> listed; // left behind, not yet settled; the next at the back
-    int own_fd = -1;                           // POSIX: the journal, locked while this game runs
-    void* own_claim = nullptr;                 // Windows: the open owner file beside the journal
-};
-
-// The browser's store (localStorage, which survives a closed tab): one key per tab.
-[[nodiscard]] std::unique_ptr<JournalStore> make_browser_journal_store(const std::string& game_key);

@@ -1,7 +1,7 @@
 #include "log/session_records.hpp"
 
-#include "app/constants.hpp"
-#include "app/platform_utils.hpp"
+#include "base/constants.hpp"
+#include "base/paths.hpp"
 #include "log/csv_text.hpp"
 
 #include <algorithm>
@@ -313,22 +313,6 @@ LogReading read_log_text(std::string_view text)
         },
         [&] { ++reading.malformed_rows; });
     return reading;
-}
-
-std::string read_whole_file(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
-    std::error_code error;
-    const auto size = fs::file_size(file, error);
-    if (!error) {
-        text.resize(static_cast<std::size_t>(size));
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-    }
-    // A file still growing (a game writing a row) gives the rest too.
-    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return text;
 }
 
 LogReading read_log_files(const std::vector<fs::path>& files)

@@ -46,8 +46,6 @@ struct LogReading {
 // One log's text. The header names the columns (in any order, with others
 // beside them); a file without one is read in the order the game writes.
 [[nodiscard]] LogReading read_log_text(std::string_view text);
-// A file's bytes, read in one go.
-[[nodiscard]] std::string read_whole_file(const std::filesystem::path& file);
 // The files that exist among `files` (regular files only), merged by start time.
 [[nodiscard]] LogReading read_log_files(const std::vector<std::filesystem::path>& files);
 

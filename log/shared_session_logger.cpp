@@ -1,7 +1,6 @@
 #include "log/shared_session_logger.hpp"
 
-#include "app/build_flags.hpp"
-#include "app/platform_utils.hpp"
+#include "base/paths.hpp"
 #include "log/csv_text.hpp"
 #include "log/session_records.hpp"
 
@@ -61,43 +60,13 @@ std::string csv_field(std::string_view text)
     return csv_field_for(text, ',');
 }
 
-namespace {
-
-std::optional<fs::path> per_user_log_dir()
-{
-    const auto user_dir = per_user_data_dir();
-    return user_dir ? std::optional<fs::path>(*user_dir / "session_logs") : std::nullopt;
-}
-
-// Beside the program; in a system-wide installation, which players cannot
-// write to, in each player's own data directory.
-fs::path default_log_dir()
-{
-    if constexpr (SYSTEM_DATA_DIR != nullptr) {
-        if (const auto user_dir = per_user_log_dir()) {
-            return *user_dir;
-        }
-    }
-    return resource_base_dir() / "session_logs";
-}
-
-} // namespace
-
-SessionLogger::SessionLogger(std::string game_key)
-    : SessionLogger(std::move(game_key), default_log_dir(), local_clock_now, per_user_log_dir)
-{
-}
-
-SessionLogger::SessionLogger(std::string key, fs::path directory, Clock wall_clock, FallbackDir fallback,
-                             std::unique_ptr<JournalStore> journal_store)
+SessionLogger::SessionLogger(std::string key, fs::path directory, std::shared_ptr<LogStorage> system_storage,
+                             Clock wall_clock, FallbackDir fallback, std::unique_ptr<JournalStore> journal_store)
     : game_key(std::move(key)), log_dir(std::move(directory)), clock(std::move(wall_clock)),
-      fallback_dir(std::move(fallback)), journal(std::move(journal_store))
+      fallback_dir(std::move(fallback)), storage(std::move(system_storage)), journal(std::move(journal_store))
 {
     if (!journal) {
-        journal = make_browser_journal_store(game_key);
-    }
-    if (!journal) {
-        journal = std::make_unique<FileJournalStore>(game_key, log_dir, fallback_dir);
+        journal = storage->journal_store(game_key, log_dir, fallback_dir);
     }
 }
 
@@ -231,7 +200,7 @@ SessionLogger::Appended SessionLogger::append_row_to(const fs::path& file, const
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
     bool would_not_fit = false;
-    const bool whole = append_whole_or_nothing(file, [&row, &would_not_fit](const AppendTarget& target) {
+    const bool whole = storage->append_whole_or_nothing(file, [&row, &would_not_fit](const AppendTarget& target) {
         // An empty file (a crash between its creation and its first row) takes
         // the header first.
         if (target.empty) {
@@ -262,6 +231,7 @@ bool SessionLogger::append_row(const RowValues& row)
         for (int number = 1; number <= NEW_LOGS_BESIDE + 1; ++number) {
             const Appended appended = append_row_to(log_file_in(dir, number), row);
             if (appended == Appended::whole) {
+                storage->rows_appended();
                 return true;
             }
             if (appended == Appended::not_at_all) {

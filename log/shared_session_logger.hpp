@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "log/log_dialect.hpp"
+#include "log/log_storage.hpp"
 #include "log/session_journal.hpp"
 #include "log/session_records.hpp"
 
@@ -41,16 +42,14 @@ inline constexpr std::string_view SESSION_CSV_HEADER =
 class SessionLogger {
 public:
     using Clock = std::function<LocalTime()>;
-    // Where rows go when the main log directory cannot take them.
-    using FallbackDir = std::function<std::optional<std::filesystem::path>()>;
 
-    // session_logs/ in the program's directory, and session_logs/ in the
-    // per-user data directory when that one cannot be written.
-    explicit SessionLogger(std::string game_key);
-    // The journal of the open session lies beside the log (in the first of the
-    // two directories that takes it) unless another store is given.
-    SessionLogger(std::string game_key, std::filesystem::path log_dir, Clock clock = local_clock_now,
-                  FallbackDir fallback_dir = {}, std::unique_ptr<JournalStore> journal = nullptr);
+    // Rows go to <log_dir>/<game_key>_sessions.csv, or to the same file in the
+    // fallback directory when the log directory cannot take them; `storage`
+    // is the system's (locked appends, journals). The journal of the open
+    // session lies beside the log unless another store is given.
+    SessionLogger(std::string game_key, std::filesystem::path log_dir, std::shared_ptr<LogStorage> storage,
+                  Clock clock = local_clock_now, FallbackDir fallback_dir = {},
+                  std::unique_ptr<JournalStore> journal = nullptr);
 
     void start(std::string_view language = "ko");
     void increment(const std::string& key, long long amount = 1);
@@ -122,6 +121,7 @@ private:
     std::map<std::string, std::string> metadata;
     Clock clock;
     FallbackDir fallback_dir;
+    std::shared_ptr<LogStorage> storage;
     std::unique_ptr<JournalStore> journal;
     bool holding_rows = false;
     std::vector<RowValues> held_rows;

@@ -1,6 +1,6 @@
 #include "screens/senior_helpers.hpp"
 
-#include "app/utf8.hpp"
+#include "base/utf8.hpp"
 #include "screens/text_cache.hpp"
 
 #include <algorithm>

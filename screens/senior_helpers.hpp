@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/constants.hpp"
-#include "app/geometry.hpp"
 #include "app/sdl_handles.hpp"
+#include "base/geometry.hpp"
 
 #include <SDL.h>
 

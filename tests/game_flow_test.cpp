@@ -1,6 +1,7 @@
 #include "app/game.hpp"
 #include "content/levels.hpp"
 #include "engine/board_layout.hpp"
+#include "platform/system_log_storage.hpp"
 #include "screens/senior_helpers.hpp"
 #include "tests/pixels.hpp"
 
@@ -38,7 +39,7 @@ protected:
         fs::remove_all(logs);
         EngineParts parts;
         parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(61));
-        parts.session_logger.emplace("orvanta_61_word_completion", logs, [this] {
+        parts.session_logger.emplace("orvanta_61_word_completion", logs, system_log_storage(), [this] {
             return local_days(year{2025} / 3 / 14) + hours(9) + minutes(5) + seconds(2) +
                    (clock_readings++ == 0 ? seconds(0) : seconds(1605));
         });
@@ -721,7 +722,7 @@ TEST_F(Play, UnwritableLogDirectoryNeverStopsTheGame)
     std::ofstream(blocked) << "a file where the log directory should be";
     EngineParts parts;
     parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(1));
-    parts.session_logger.emplace("orvanta_61_word_completion", blocked / "session_logs");
+    parts.session_logger.emplace("orvanta_61_word_completion", blocked / "session_logs", system_log_storage());
     game = std::make_unique<Game>(std::move(parts));
     key(SDLK_SPACE);
     pass(true);

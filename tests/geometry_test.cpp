@@ -1,4 +1,4 @@
-#include "app/geometry.hpp"
+#include "base/geometry.hpp"
 
 #include <gtest/gtest.h>
 

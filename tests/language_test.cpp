@@ -1,5 +1,5 @@
 #include "app/platform_utils.hpp"
-#include "app/utf8.hpp"
+#include "base/utf8.hpp"
 #include "content/levels.hpp"
 #include "screens/language.hpp"
 #include "tests/canvas_texts.hpp"

@@ -1,6 +1,7 @@
 #include "app/platform_utils.hpp"
 #include "engine/icons.hpp"
 #include "log/shared_session_logger.hpp"
+#include "platform/system_log_storage.hpp"
 #include "tests/test_env.hpp"
 
 #include <SDL_image.h>
@@ -313,7 +314,7 @@ TEST_F(FontChain, FolderNamedInKoreanHoldsTheFontThePicturesAndTheLog)
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->w, 12);
 
-    SessionLogger logger("orvanta_61_word_completion", korean / "session_logs");
+    SessionLogger logger("orvanta_61_word_completion", korean / "session_logs", system_log_storage());
     logger.start("ko");
     logger.finish("stopped");
     EXPECT_EQ(read_file(korean / "session_logs" / "orvanta_61_word_completion_sessions.csv").substr(0, 5), "game,");

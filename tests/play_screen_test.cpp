@@ -2,6 +2,7 @@
 #include "app/platform_utils.hpp"
 #include "content/levels.hpp"
 #include "engine/icons.hpp"
+#include "platform/system_log_storage.hpp"
 #include "tests/pixels.hpp"
 
 #include <SDL_image.h>
@@ -51,7 +52,7 @@ std::unique_ptr<Game> game_with(Trial trial, bool browser, std::vector<StudyScre
     const fs::path logs = fs::temp_directory_path() / ("jogakmal-play-" + std::to_string(getpid()));
     EngineParts parts;
     parts.level_provider = std::make_unique<OneTrial>(std::move(trial), std::move(screens));
-    parts.session_logger.emplace("test", logs);
+    parts.session_logger.emplace("test", logs, system_log_storage());
     parts.browser_build = browser;
     parts.icon_dir = std::move(icon_dir);
     auto game = std::make_unique<Game>(std::move(parts));

@@ -2,7 +2,7 @@
 #include "tests/pixels.hpp"
 
 #include "app/platform_utils.hpp"
-#include "app/utf8.hpp"
+#include "base/utf8.hpp"
 
 #include <gtest/gtest.h>
 

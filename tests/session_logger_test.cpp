@@ -1,6 +1,8 @@
 #include "app/platform_utils.hpp"
 #include "log/session_records.hpp"
 #include "log/shared_session_logger.hpp"
+#include "platform/session_logs.hpp"
+#include "platform/system_log_storage.hpp"
 #include "tests/test_env.hpp"
 
 #include <gtest/gtest.h>
@@ -54,12 +56,12 @@ protected:
 
     SessionLogger logger_in(const fs::path& dir, std::optional<fs::path> fallback = std::nullopt)
     {
-        SessionLogger::FallbackDir fallback_dir;
+        FallbackDir fallback_dir;
         if (fallback) {
             fallback_dir = [fallback] { return fallback; };
         }
         return SessionLogger(
-            "orvanta_61_word_completion", dir, [this] { return now; }, fallback_dir);
+            "orvanta_61_word_completion", dir, system_log_storage(), [this] { return now; }, fallback_dir);
     }
 
     fs::path csv(const fs::path& dir) const { return dir / "orvanta_61_word_completion_sessions.csv"; }
@@ -428,7 +430,7 @@ TEST_F(SessionLog, FullDiskLeavesNoHalfRow)
 
 TEST(SessionLogDefaults, LivesInTheProgramsDirectory)
 {
-    const SessionLogger logger("orvanta_61_word_completion");
+    const SessionLogger logger = make_session_logger("orvanta_61_word_completion");
     EXPECT_EQ(logger.get_game_key(), "orvanta_61_word_completion");
     EXPECT_EQ(logger.log_file().filename(), "orvanta_61_word_completion_sessions.csv");
     EXPECT_EQ(logger.log_file().parent_path().filename(), "session_logs");

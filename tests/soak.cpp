@@ -6,6 +6,7 @@
 
 #include "app/game.hpp"
 #include "content/levels.hpp"
+#include "platform/system_log_storage.hpp"
 #include "tests/test_env.hpp"
 
 #include <SDL.h>
@@ -113,7 +114,7 @@ int main(int argc, char** argv)
 
     EngineParts parts;
     parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(seed));
-    parts.session_logger.emplace("orvanta_61_word_completion", logs);
+    parts.session_logger.emplace("orvanta_61_word_completion", logs, system_log_storage());
     Game game(std::move(parts));
     std::mt19937 random(seed);
     const auto chance = [&random](int percent) { return static_cast<int>(random() % 100) < percent; };

@@ -4,6 +4,7 @@
 
 #include "app/game.hpp"
 #include "content/levels.hpp"
+#include "platform/system_log_storage.hpp"
 #include "tests/test_env.hpp"
 
 #include <SDL_image.h>
@@ -100,7 +101,7 @@ int main(int argc, char** argv)
 
     EngineParts parts;
     parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(2026));
-    parts.session_logger.emplace(std::string(Game::SESSION_NAME), logs);
+    parts.session_logger.emplace(std::string(Game::SESSION_NAME), logs, system_log_storage());
     Game game(std::move(parts));
 
     pass(game);

@@ -1,7 +1,7 @@
 // Prints every character the game's texts use, once, as UTF-8: the input of
 // tools/make_fallback_face.py --web.
 
-#include "app/utf8.hpp"
+#include "base/utf8.hpp"
 #include "tests/canvas_texts.hpp"
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "app/game.hpp"
 #include "content/levels.hpp"
+#include "platform/system_log_storage.hpp"
 #include "web/web_dom_overlay.hpp"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ protected:
         fs::remove_all(logs);
         EngineParts parts;
         parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(7));
-        parts.session_logger.emplace("orvanta_61_word_completion", logs);
+        parts.session_logger.emplace("orvanta_61_word_completion", logs, system_log_storage());
         parts.browser_build = true;
         game = std::make_unique<Game>(std::move(parts));
         apply_web_dom_overlay(*game, "orvanta_61", true, std::make_unique<FakePage>(page));

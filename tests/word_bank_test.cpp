@@ -1,4 +1,4 @@
-#include "app/utf8.hpp"
+#include "base/utf8.hpp"
 #include "content/word_bank.hpp"
 
 #include <gtest/gtest.h>

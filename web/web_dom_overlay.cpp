@@ -4,7 +4,7 @@
 #include "app/frame_clock.hpp"
 #include "app/game.hpp"
 #include "app/platform_utils.hpp"
-#include "app/utf8.hpp"
+#include "base/utf8.hpp"
 #include "screens/records_view.hpp"
 
 #include <array>
@@ -13,6 +13,8 @@
 #include <exception>
 
 #ifdef __EMSCRIPTEN__
+#include "platform/browser_storage.hpp"
+
 #include <emscripten.h>
 #endif
 
@@ -696,7 +698,6 @@ void web_frame(void* state)
         if (!loop.store_loaded && persistent_dir_ready()) {
             loop.store_loaded = true;
             loop.game->session_logger.release_held_rows();
-            persist_session_logs();
             jogakmal_log_loaded();
         }
         if (!loop.pacer.pass_due(emscripten_get_now())) {

@@ -4,6 +4,7 @@
 
 #include "app/game.hpp"
 #include "content/levels.hpp"
+#include "platform/system_log_storage.hpp"
 #include "tests/fuzz/fuzz_input.hpp"
 #include "web/web_dom_overlay.hpp"
 
@@ -52,8 +53,9 @@ Game& game()
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         EngineParts parts;
         parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(3));
-        parts.session_logger.emplace("fuzz", std::filesystem::temp_directory_path() /
-                                                 ("jogakmal-fuzz-" + std::to_string(getpid())));
+        parts.session_logger.emplace(
+            "fuzz", std::filesystem::temp_directory_path() / ("jogakmal-fuzz-" + std::to_string(getpid())),
+            system_log_storage());
         parts.browser_build = true;
         auto* made = new Game(std::move(parts)); // lives for the whole fuzzing run
         apply_web_dom_overlay(*made, "orvanta_61", true, std::make_unique<ScriptedPage>(page_words));

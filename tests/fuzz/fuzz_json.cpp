@@ -1,7 +1,7 @@
 // The payload's JSON text: every output parses with a real JSON parser
 // (nlohmann::json) and reads back the same strings.
 
-#include "app/utf8.hpp"
+#include "base/utf8.hpp"
 #include "tests/fuzz/fuzz_input.hpp"
 #include "web/web_dom_overlay.hpp"
 

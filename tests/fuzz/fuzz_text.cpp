@@ -1,6 +1,6 @@
 // wrap_text with a measuring stub, and _mask, on arbitrary UTF-8.
 
-#include "app/utf8.hpp"
+#include "base/utf8.hpp"
 #include "content/levels.hpp"
 #include "screens/senior_helpers.hpp"
 #include "tests/fuzz/fuzz_input.hpp"

@@ -1,4 +1,4 @@
-#include "app/geometry.hpp"
+#include "base/geometry.hpp"
 
 Rect place_rect(int w, int h, Anchor anchor, Point at)
 {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Paths cross into and out of SDL and the C library as UTF-8 on every platform.
+// A narrow std::string would be read in the ANSI code page on Windows, which
+// breaks a folder or user name in Korean letters.
+[[nodiscard]] std::filesystem::path path_from_utf8(std::string_view utf8);
+[[nodiscard]] std::string path_to_utf8(const std::filesystem::path& path);
+
+// A regular file (following links) that can be opened without blocking: not a
+// FIFO, a socket or a device.
+[[nodiscard]] bool is_regular_file_path(const std::filesystem::path& path);
+
+// The whole file (empty when it cannot be read); a file still growing gives what is there.
+[[nodiscard]] std::string read_whole_file(const std::filesystem::path& file);

@@ -1,0 +1,242 @@
+// What is the browser's own: the session logs live in memory and in the
+// page's store (web/log_store.js), and journals in localStorage.
+#include "platform/browser_storage.hpp"
+
+#include "base/paths.hpp"
+#include "platform/system_log_storage.hpp"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// The first call loads the logs the browser keeps into the directory (see
+// web/log_store.js); the game writes its rows only once they are there.
+// clang-format off
+EM_JS(void, jogakmal_mount_persistent_dir, (const char* dir), {
+    Module.jogakmalStorageReady = false;
+    var pending = 2;
+    function done() {
+        pending -= 1;
+        if (pending == 0) {
+            Module.jogakmalStorageReady = true;
+        }
+    }
+    // Each tab holds a Web Lock for its life; the tabs alive now keep their
+    // journals of open sessions (see log/session_journal).
+    var tab = Date.now().toString(36) + Math.random().toString(36).slice(2);
+    var prefix = "jogakmal.tab.";
+    Module.jogakmalTabId = tab;
+    Module.jogakmalLiveTabs = [];
+    try {
+        navigator.locks.request(prefix + tab, function() { return new Promise(function() {}); });
+        navigator.locks.query().then(function(state) {
+            Module.jogakmalLiveTabs = (state.held || []).map(function(lock) { return String(lock.name); })
+                .filter(function(name) { return name.indexOf(prefix) == 0; })
+                .map(function(name) { return name.slice(prefix.length); });
+            done();
+        }, done);
+    } catch (e) {
+        done();
+    }
+    Module.jogakmalLogStore.mount(UTF8ToString(dir), tab, done);
+});
+// clang-format on
+// clang-format off
+EM_JS(int, jogakmal_persistent_dir_ready, (), { return Module.jogakmalStorageReady == false ? 0 : 1; });
+EM_JS(void, jogakmal_persist, (), { Module.jogakmalLogStore.persist(); });
+// clang-format on
+
+void mount_persistent_dir(const fs::path& dir)
+{
+    jogakmal_mount_persistent_dir(path_to_utf8(dir).c_str());
+}
+
+bool persistent_dir_ready()
+{
+    return jogakmal_persistent_dir_ready() != 0;
+}
+
+namespace {
+
+// clang-format off
+// Each tab has its own key; the host page holds a Web Lock named after the tab
+// for as long as the tab lives and lists the tabs alive at start-up
+// (Module.jogakmalLiveTabs), so a second tab leaves the first one's journal alone.
+EM_JS(void, jogakmal_journal_save, (const char* key, const char* text), {
+    try {
+        localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+    } catch (e) {
+    }
+});
+// The row was appended in memory; the journal goes once the row is stored for good.
+EM_JS(void, jogakmal_journal_discard, (const char* key), {
+    var name = UTF8ToString(key);
+    Module.jogakmalLogStore.persist().then(function(stored) {
+        if (stored) {
+            try {
+                localStorage.removeItem(name);
+            } catch (e) {
+            }
+        }
+    });
+});
+// The JS functions below that hand a text to C write it into the buffer given
+// (with its terminating zero) and return the bytes it needs, so C can retry larger.
+EM_JS(void, jogakmal_journal_move, (const char* from, const char* to), {
+    try {
+        var text = localStorage.getItem(UTF8ToString(from));
+        if (text != null) {
+            localStorage.setItem(UTF8ToString(to), text);
+            localStorage.removeItem(UTF8ToString(from));
+        }
+    } catch (e) {
+    }
+});
+EM_JS(int, jogakmal_journal_tab_key, (const char* prefix, char* out, int size), {
+    var tab = Module.jogakmalTabId;
+    if (!tab) {
+        tab = Date.now().toString(36) + Math.random().toString(36).slice(2);
+        Module.jogakmalTabId = tab;
+    }
+    var text = UTF8ToString(prefix) + tab;
+    stringToUTF8(text, out, size);
+    return lengthBytesUTF8(text) + 1;
+});
+// The keys of journals whose tab is gone, separated by line feeds.
+EM_JS(int, jogakmal_journal_left_behind, (const char* prefix, const char* own, char* out, int size), {
+    var start = UTF8ToString(prefix);
+    var mine = UTF8ToString(own);
+    var live = Module.jogakmalLiveTabs || [];
+    var keys = [];
+    try {
+        for (var i = 0; i < localStorage.length; i++) {
+            var key = localStorage.key(i);
+            if (key && key.indexOf(start) == 0 && key != mine && live.indexOf(key.slice(start.length)) < 0) {
+                keys.push(key);
+            }
+        }
+    } catch (e) {
+    }
+    var text = keys.join("\n");
+    stringToUTF8(text, out, size);
+    return lengthBytesUTF8(text) + 1;
+});
+EM_JS(int, jogakmal_journal_read, (const char* key, char* out, int size), {
+    var text = null;
+    try {
+        text = localStorage.getItem(UTF8ToString(key));
+    } catch (e) {
+    }
+    text = text == null ? "" : text;
+    stringToUTF8(text, out, size);
+    return lengthBytesUTF8(text) + 1;
+});
+// clang-format on
+
+template <class Read> std::string js_string(Read read)
+{
+    std::vector<char> buffer(256);
+    for (;;) {
+        const int needed = read(buffer.data(), static_cast<int>(buffer.size()));
+        if (needed <= static_cast<int>(buffer.size())) {
+            return std::string(buffer.data());
+        }
+        buffer.resize(static_cast<std::size_t>(needed));
+    }
+}
+
+std::string new_tab_key(const std::string& prefix)
+{
+    return js_string([&prefix](char* out, int size) { return jogakmal_journal_tab_key(prefix.c_str(), out, size); });
+}
+
+class BrowserJournalStore final : public JournalStore {
+public:
+    explicit BrowserJournalStore(const std::string& game_key)
+        : prefix("jogakmal.journal." + game_key + "."), own_key(new_tab_key(prefix))
+    {
+    }
+
+    void save(std::string_view text) override { jogakmal_journal_save(own_key.c_str(), std::string(text).c_str()); }
+    void discard() override
+    {
+        // While the page goes away, the reloaded page may already have read
+        // the stored log without this row, and would write that copy back:
+        // the journal then stays for it to settle (row there: removed; row
+        // missing: written).
+        if (!closing) {
+            jogakmal_journal_discard(own_key.c_str());
+        }
+        own_key = new_tab_key(prefix);
+    }
+    void leave_behind() override { own_key = new_tab_key(prefix) + "." + std::to_string(++sessions); }
+    void page_closing() override
+    {
+        const std::string closed = own_key + ".closed";
+        jogakmal_journal_move(own_key.c_str(), closed.c_str());
+        own_key = closed;
+        closing = true;
+    }
+    void list_left_behind() override
+    {
+        std::istringstream keys(js_string([this](char* out, int size) {
+            return jogakmal_journal_left_behind(prefix.c_str(), own_key.c_str(), out, size);
+        }));
+        listed.clear();
+        for (std::string key; std::getline(keys, key);) {
+            if (!key.empty()) {
+                listed.push_back(key);
+            }
+        }
+        std::reverse(listed.begin(), listed.end());
+    }
+    bool settle_next(const Settle& settle) override
+    {
+        if (listed.empty()) {
+            return false;
+        }
+        const std::string key = std::move(listed.back());
+        listed.pop_back();
+        const std::string text =
+            js_string([&key](char* out, int size) { return jogakmal_journal_read(key.c_str(), out, size); });
+        if (settle(text)) {
+            jogakmal_journal_discard(key.c_str());
+        }
+        return true;
+    }
+
+private:
+    std::string prefix;
+    std::string own_key;
+    std::vector<std::string> listed; // the next at the back
+    int sessions = 0;
+    bool closing = false;
+};
+
+// Appends as on POSIX (the in-memory files take locks too); journals in
+// localStorage; each append goes to the page's store at once.
+class BrowserLogStorage final : public LogStorage {
+public:
+    bool append_whole_or_nothing(const fs::path& file, const ComposeAppend& compose) override
+    {
+        return ::append_whole_or_nothing(file, compose);
+    }
+    std::unique_ptr<JournalStore> journal_store(const std::string& game_key, const fs::path& /*dir*/,
+                                                FallbackDir /*fallback*/) override
+    {
+        return std::make_unique<BrowserJournalStore>(game_key);
+    }
+    void rows_appended() override { jogakmal_persist(); }
+};
+
+} // namespace
+
+std::shared_ptr<LogStorage> system_log_storage()
+{
+    return std::make_shared<BrowserLogStorage>();
+}

@@ -1,0 +1,36 @@
+#include "platform/session_logs.hpp"
+
+#include "app/platform_utils.hpp"
+#include "base/build_flags.hpp"
+#include "platform/system_log_storage.hpp"
+
+#include <optional>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<fs::path> per_user_log_dir()
+{
+    const auto user_dir = per_user_data_dir();
+    return user_dir ? std::optional<fs::path>(*user_dir / "session_logs") : std::nullopt;
+}
+
+fs::path default_log_dir()
+{
+    if constexpr (SYSTEM_DATA_DIR != nullptr) {
+        if (const auto user_dir = per_user_log_dir()) {
+            return *user_dir;
+        }
+    }
+    return resource_base_dir() / "session_logs";
+}
+
+} // namespace
+
+SessionLogger make_session_logger(std::string game_key)
+{
+    return SessionLogger(std::move(game_key), default_log_dir(), system_log_storage(), local_clock_now,
+                         per_user_log_dir);
+}
