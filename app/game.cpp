@@ -1,10 +1,24 @@
 #include "app/game.hpp"
 
 #include "app/shutdown_signals.hpp"
+#include "content/levels.hpp"
 
 #include <utility>
 
-Game::Game(EngineParts parts) : ChoiceGame(class_settings_of<Game>(), std::move(parts)) {}
+namespace {
+
+// The game's own questions unless a test or tool brings its own.
+EngineParts with_own_levels(EngineParts parts)
+{
+    if (!parts.level_provider) {
+        parts.level_provider = std::make_unique<LevelManager>();
+    }
+    return parts;
+}
+
+} // namespace
+
+Game::Game(EngineParts parts) : ChoiceGame(class_settings_of<Game>(), with_own_levels(std::move(parts))) {}
 
 void play_until_closed(const std::function<std::unique_ptr<Game>()>& make_game)
 {

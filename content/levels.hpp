@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/constants.hpp"
+#include "base/constants.hpp"
+#include "content/level_provider.hpp"
 #include "content/random_source.hpp"
 #include "content/word_bank.hpp"
-#include "engine/level_provider.hpp"
 
 #include <memory>
 #include <span>

@@ -2,7 +2,6 @@
 
 #include "app/platform_utils.hpp"
 #include "app/shutdown_signals.hpp"
-#include "content/levels.hpp"
 #include "engine/board_layout.hpp"
 #include "engine/icons.hpp"
 #include "platform/session_logs.hpp"
@@ -82,8 +81,6 @@ void blit_at(SDL_Surface* screen, SDL_Surface* image, const Rect& where)
 
 } // namespace
 
-ChoiceGame::ChoiceGame() : ChoiceGame(class_settings_of<ChoiceGame>()) {}
-
 ChoiceGame::ChoiceGame(const GameClassSettings& variant_settings, EngineParts parts)
     : settings(variant_settings), browser_build(parts.browser_build),
       icon_dir(parts.icon_dir.empty() ? default_icon_dir() : std::move(parts.icon_dir)),
@@ -96,7 +93,10 @@ ChoiceGame::ChoiceGame(const GameClassSettings& variant_settings, EngineParts pa
     start_media_layer();
     window = open_window(settings.CAPTION, !IS_WEB_PLATFORM);
     refresh_screen();
-    level_manager = parts.level_provider ? std::move(parts.level_provider) : std::make_unique<LevelManager>();
+    level_manager = std::move(parts.level_provider);
+    if (!level_manager) {
+        throw std::invalid_argument("the game needs a level provider");
+    }
     ui_renderer = std::make_unique<UIRenderer>(screen, language_manager);
 }
 

@@ -5,8 +5,8 @@
 #include "app/sdl_handles.hpp"
 #include "base/build_flags.hpp"
 #include "base/geometry.hpp"
+#include "content/level_provider.hpp"
 #include "engine/content_blocks.hpp"
-#include "engine/level_provider.hpp"
 #include "log/session_records.hpp"
 #include "log/shared_session_logger.hpp"
 #include "screens/language.hpp"
@@ -36,9 +36,11 @@ template <class Variant> [[nodiscard]] constexpr GameClassSettings class_setting
     return {Variant::CAPTION, Variant::SESSION_NAME, Variant::OPTION_COLUMNS};
 }
 
-// What the engine is built with. Everything left empty gets the game's own:
-// a LevelManager, a SessionLogger for the variant's session name, and the
-// behaviour of the build this is (tests ask for the browser's on the desktop).
+// What the engine is built with: the questions (a variant gives its own level
+// provider; the engine knows them only through the interface). Everything else
+// left empty gets the game's own: a SessionLogger for the variant's session
+// name, and the behaviour of the build this is (tests ask for the browser's on
+// the desktop).
 struct EngineParts {
     std::unique_ptr<LevelProvider> level_provider;
     std::optional<SessionLogger> session_logger;
@@ -97,7 +99,6 @@ public:
     static constexpr std::string_view SESSION_NAME = "choice_game";
     static constexpr int OPTION_COLUMNS = 2;
 
-    ChoiceGame();
     explicit ChoiceGame(const GameClassSettings& variant_settings, EngineParts parts = {});
     virtual ~ChoiceGame();
     ChoiceGame(const ChoiceGame&) = delete;

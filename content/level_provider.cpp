@@ -1,4 +1,4 @@
-#include "engine/level_provider.hpp"
+#include "content/level_provider.hpp"
 
 #include <algorithm>
 #include <utility>
