@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 int main(int /*argc*/, char* /*argv*/[])
 {
@@ -25,13 +26,13 @@ int main(int /*argc*/, char* /*argv*/[])
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     if constexpr (IS_WEB_PLATFORM) {
-        load_settings();
         run_web();
         return 0;
     }
     // Before SDL starts, so that SDL leaves SIGINT and SIGTERM to us.
     install_shutdown_signal_handlers();
-    load_settings();
+    // Reading the display starts SDL's video, which tells whether there is a display at all.
+    const ScreenSettings sizes = load_settings();
     print_banner();
     if (unrequested_headless_driver(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
         // Without this the game would run on, invisible, and be started again and again.
@@ -40,7 +41,11 @@ int main(int /*argc*/, char* /*argv*/[])
         std::exit(0);
     }
 
-    play_until_closed([] { return std::make_unique<Game>(); });
+    play_until_closed([&sizes] {
+        EngineParts parts;
+        parts.screen = sizes;
+        return std::make_unique<Game>(std::move(parts));
+    });
     while (TTF_WasInit() > 0) {
         TTF_Quit();
     }

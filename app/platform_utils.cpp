@@ -482,8 +482,8 @@ std::optional<CanvasMetrics> _get_web_canvas_metrics()
 
 std::optional<Point> _map_web_client_to_screen(const SDL_Surface* screen, double client_x, double client_y)
 {
-    const int surface_w = screen ? screen->w : SCREEN_WIDTH;
-    const int surface_h = screen ? screen->h : SCREEN_HEIGHT;
+    const int surface_w = screen ? screen->w : DEFAULT_SCREEN_WIDTH;
+    const int surface_h = screen ? screen->h : DEFAULT_SCREEN_HEIGHT;
     return map_client_to_surface(_get_web_canvas_metrics(), surface_w, surface_h, client_x, client_y);
 }
 
@@ -572,8 +572,8 @@ std::optional<Point> get_touch_pos(const SDL_Event& event, const SDL_Surface* sc
     if (!pointer) {
         return std::nullopt;
     }
-    const int surface_w = screen ? screen->w : SCREEN_WIDTH;
-    const int surface_h = screen ? screen->h : SCREEN_HEIGHT;
+    const int surface_w = screen ? screen->w : DEFAULT_SCREEN_WIDTH;
+    const int surface_h = screen ? screen->h : DEFAULT_SCREEN_HEIGHT;
     std::optional<CanvasMetrics> web_metrics;
     if (IS_WEB_PLATFORM && !pointer->window_pos) {
         web_metrics = platform::_get_web_canvas_metrics();

@@ -149,3 +149,8 @@ inline constexpr int MIN_SCREEN_HEIGHT = 600;
     return {width, height, scaled_font_size(height, 0.075, 52), scaled_font_size(height, 0.055, 38),
             scaled_font_size(height, 0.038, 28)};
 }
+
+// The sizes of the 1440 x 900 window: the browser's canvas, and the desktop's
+// on a display that cannot be read.
+inline constexpr ScreenSettings DEFAULT_SCREEN_SETTINGS =
+    settings_for_screen(DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT);

@@ -60,6 +60,7 @@ double median_cpu_ms(const std::function<void()>& work, int runs = FRAMES)
 EngineParts parts_for_bench(bool browser)
 {
     EngineParts parts;
+    parts.screen = DEFAULT_SCREEN_SETTINGS;
     parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(8));
     parts.session_logger.emplace("bench", std::filesystem::temp_directory_path() / "jogakmal-bench-logs",
                                  system_log_storage());
@@ -109,7 +110,8 @@ int main(int argc, char** argv)
         SDL_UpdateWindowSurface(game.sdl_window());
     });
 
-    std::printf("Frame CPU time at %dx%d, median of %d frames\n\n", SCREEN_WIDTH, SCREEN_HEIGHT, FRAMES);
+    std::printf("Frame CPU time at %dx%d, median of %d frames\n\n", game.screen_sizes().width,
+                game.screen_sizes().height, FRAMES);
     std::printf("| %-32s | %11s | %7s |\n|---|---|---|\n", "frame", "median", "ratio");
     row("baseline: fill + present", baseline, baseline);
 

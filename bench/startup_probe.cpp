@@ -35,6 +35,7 @@ int bare_window()
 EngineParts quiet_parts()
 {
     EngineParts parts;
+    parts.screen = DEFAULT_SCREEN_SETTINGS;
     parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(1));
     parts.session_logger.emplace("bench", std::filesystem::temp_directory_path() / "jogakmal-bench-logs",
                                  system_log_storage());
@@ -81,8 +82,9 @@ int main(int argc, char** argv)
     }
     if (mode == "game") {
         // The same steps as the program's own start-up, up to the first frame.
-        load_settings();
-        Game game(quiet_parts());
+        EngineParts parts = quiet_parts();
+        parts.screen = load_settings();
+        Game game(std::move(parts));
         game.handle_events();
         game.update();
         game.draw();

@@ -43,12 +43,12 @@ void start_media_layer()
     }
 }
 
-WindowPtr open_window(std::string_view caption, bool resizable)
+WindowPtr open_window(std::string_view caption, const ScreenSettings& sizes, bool resizable)
 {
     const Uint32 flags = resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0U;
     const std::string title(caption);
-    WindowPtr window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
-                                      SCREEN_HEIGHT, flags));
+    WindowPtr window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, sizes.width,
+                                      sizes.height, flags));
     if (!window) {
         throw std::runtime_error(SDL_GetError());
     }
@@ -82,7 +82,8 @@ void blit_at(SDL_Surface* screen, SDL_Surface* image, const Rect& where)
 } // namespace
 
 ChoiceGame::ChoiceGame(const GameClassSettings& variant_settings, EngineParts parts)
-    : settings(variant_settings), browser_build(parts.browser_build),
+    : settings(variant_settings), sizes(parts.screen ? *parts.screen : load_settings()),
+      browser_build(parts.browser_build),
       icon_dir(parts.icon_dir.empty() ? default_icon_dir() : std::move(parts.icon_dir)),
       session_logger(parts.session_logger ? std::move(*parts.session_logger)
                                           : make_session_logger(std::string(variant_settings.SESSION_NAME)))
@@ -91,13 +92,13 @@ ChoiceGame::ChoiceGame(const GameClassSettings& variant_settings, EngineParts pa
         setup_display_environment();
     }
     start_media_layer();
-    window = open_window(settings.CAPTION, !IS_WEB_PLATFORM);
+    window = open_window(settings.CAPTION, sizes, !IS_WEB_PLATFORM);
     refresh_screen();
     level_manager = std::move(parts.level_provider);
     if (!level_manager) {
         throw std::invalid_argument("the game needs a level provider");
     }
-    ui_renderer = std::make_unique<UIRenderer>(screen, language_manager);
+    ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, sizes);
 }
 
 ChoiceGame::~ChoiceGame() = default;
@@ -336,7 +337,7 @@ void ChoiceGame::open_guide()
 
 void ChoiceGame::scroll_guide(int lines)
 {
-    const int most = ui_renderer ? license_max_scroll(SCREEN_HEIGHT, ui_renderer->guide_metrics()) : 0;
+    const int most = ui_renderer ? license_max_scroll(sizes.height, ui_renderer->guide_metrics()) : 0;
     // 64-bit, so no amount of turning can wrap the offset round.
     const long long offset = static_cast<long long>(license_scroll_offset) + lines;
     license_scroll_offset = static_cast<int>(std::clamp(offset, 0LL, static_cast<long long>(most)));
@@ -348,7 +349,7 @@ int ChoiceGame::guide_page_lines() const
     if (!ui_renderer) {
         return 1;
     }
-    const auto shown = license_line_positions(0, SCREEN_HEIGHT, ui_renderer->guide_metrics());
+    const auto shown = license_line_positions(0, sizes.height, ui_renderer->guide_metrics());
     return std::max(1, static_cast<int>(shown.size()) - 1);
 }
 
@@ -596,7 +597,7 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos)
 {
     switch (state) {
     case GameState::MENU:
-        if (!IS_WEB_PLATFORM && records_button_rect().contains(pointer_pos)) {
+        if (!IS_WEB_PLATFORM && records_button_rect(sizes.width).contains(pointer_pos)) {
             open_records();
         } else if (!IS_WEB_PLATFORM && guide_button_rect().contains(pointer_pos)) {
             open_guide();
@@ -645,7 +646,7 @@ void ChoiceGame::_layout(int option_count)
 {
     const Trial* trial = level_manager->current_trial();
     const int prompt_lines = trial && !trial->prompt.empty() ? line_count(trial->prompt) : 1;
-    BoardLayout layout = compute_board_layout(SCREEN_WIDTH, SCREEN_HEIGHT, option_count, settings.OPTION_COLUMNS,
+    BoardLayout layout = compute_board_layout(sizes.width, sizes.height, option_count, settings.OPTION_COLUMNS,
                                               prompt_lines, option_bottom_margin());
     board_rect = layout.board_rect;
     prompt_rect = layout.prompt_rect;
@@ -659,7 +660,7 @@ int ChoiceGame::option_bottom_margin() const
     if (browser_build || !ui_renderer) {
         return BOARD_BOTTOM_MARGIN;
     }
-    return bottom_margin_clear_of(SCREEN_HEIGHT, ui_renderer->feedback_box_top());
+    return bottom_margin_clear_of(sizes.height, ui_renderer->feedback_box_top());
 }
 
 TTF_Font* ChoiceGame::_sized_font(int size)
@@ -708,7 +709,7 @@ int ChoiceGame::_fitted_size(const Rect& rect, const std::string& text)
         fitted_sizes.clear();
     }
     const int size = fitted_text_size(
-        rect.h, FONT_SIZE_MEDIUM, FONT_SIZE_SMALL,
+        rect.h, sizes.font_medium, sizes.font_small,
         [&](int size) { return static_cast<int>(wrap_text(text, _sized_font(size), rect.w).size()); },
         [&](int size) {
             TTF_Font* font = _sized_font(size);
@@ -752,27 +753,27 @@ void ChoiceGame::_draw_image_row(const Rect& board, const std::vector<std::strin
 void ChoiceGame::_draw_study_panel(const Trial& trial)
 {
     const Rect board = board_rect.value_or(Rect{});
-    const Rect panel{board.x, board.bottom() + 26, board.w, static_cast<int>(FONT_SIZE_MEDIUM * 2.2)};
+    const Rect panel{board.x, board.bottom() + 26, board.w, static_cast<int>(sizes.font_medium * 2.2)};
     draw_panel(screen, panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18);
-    _draw_center_text(panel, trial.study_text, ui_renderer->medium(), FONT_SIZE_MEDIUM);
-    const Rect hint{board.x, panel.bottom() + 18, board.w, static_cast<int>(FONT_SIZE_SMALL * 1.8)};
-    _draw_center_text(hint, language_manager.get_text("study_continue"), ui_renderer->small(), FONT_SIZE_SMALL, 700);
+    _draw_center_text(panel, trial.study_text, ui_renderer->medium(), sizes.font_medium);
+    const Rect hint{board.x, panel.bottom() + 18, board.w, static_cast<int>(sizes.font_small * 1.8)};
+    _draw_center_text(hint, language_manager.get_text("study_continue"), ui_renderer->small(), sizes.font_small, 700);
 }
 
 void ChoiceGame::_draw_study_screen()
 {
     const StudyScreen& record = study_screens.at(static_cast<std::size_t>(study_index));
-    const int text_line = static_cast<int>(FONT_SIZE_MEDIUM * 1.6);
-    const int small_line = static_cast<int>(FONT_SIZE_SMALL * 1.8);
+    const int text_line = static_cast<int>(sizes.font_medium * 1.6);
+    const int small_line = static_cast<int>(sizes.font_small * 1.8);
     const LevelInfo info = level_manager->get_level_info();
 
     ui_renderer->draw_top_bar(
         {numbered(language_manager.get_text("level"), info.level)}, language_manager.get_text("study_now"),
         UIRenderer::Lines{std::to_string(study_index + 1) + " / " + std::to_string(study_screens.size())});
 
-    const Rect layout_board = board_rect.value_or(
-        compute_board_layout(SCREEN_WIDTH, SCREEN_HEIGHT, 0, settings.OPTION_COLUMNS, 1).board_rect);
-    const Rect board{layout_board.x, layout_board.y, layout_board.w, SCREEN_HEIGHT - layout_board.y - 110};
+    const Rect layout_board =
+        board_rect.value_or(compute_board_layout(sizes.width, sizes.height, 0, settings.OPTION_COLUMNS, 1).board_rect);
+    const Rect board{layout_board.x, layout_board.y, layout_board.w, sizes.height - layout_board.y - 110};
     draw_panel(screen, board, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
 
     SDL_Surface* picture = record.image.empty() ? nullptr : load_icon_in(icon_dir, record.image, 260);
@@ -781,19 +782,19 @@ void ChoiceGame::_draw_study_screen()
     used += picture ? picture->h + 14 : 0;
     const int room = board.h - used;
 
-    int line_size = FONT_SIZE_MEDIUM;
+    int line_size = sizes.font_medium;
     int line_step = text_line + 4;
     const int lines = static_cast<int>(record.lines.size());
     if (lines > 0 && line_step * lines > room) {
-        line_step = std::max(static_cast<int>(FONT_SIZE_SMALL * 1.25), room / lines);
-        line_size = std::max(FONT_SIZE_SMALL, static_cast<int>(line_step / 1.5));
+        line_step = std::max(static_cast<int>(sizes.font_small * 1.25), room / lines);
+        line_size = std::max(sizes.font_small, static_cast<int>(line_step / 1.5));
     }
     TTF_Font* line_font = lines > 0 ? _sized_font(line_size) : nullptr;
 
     int y = board.y + 26;
     if (!record.title.empty()) {
         const Rect title{board.x + 24, y, board.w - 48, text_line};
-        _draw_center_text(title, record.title, ui_renderer->medium(), FONT_SIZE_MEDIUM);
+        _draw_center_text(title, record.title, ui_renderer->medium(), sizes.font_medium);
         y = title.bottom() + 10;
     }
     if (picture) {
@@ -806,7 +807,7 @@ void ChoiceGame::_draw_study_screen()
         y += line_step;
     }
     const Rect hint{board.x, board.bottom() + 16, board.w, small_line};
-    _draw_center_text(hint, language_manager.get_text("study_continue"), ui_renderer->small(), FONT_SIZE_SMALL, 700);
+    _draw_center_text(hint, language_manager.get_text("study_continue"), ui_renderer->small(), sizes.font_small, 700);
 }
 
 void ChoiceGame::_draw_gameplay()
@@ -859,7 +860,7 @@ void ChoiceGame::_draw_gameplay()
         const std::string& option = i < trial->options.size() ? trial->options[i] : std::string();
         draw_button(screen, rect, browser_build ? std::string_view() : std::string_view(option), ui_renderer->medium(),
                     COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
-        _add_web_content_block(rect, option, {FONT_SIZE_MEDIUM, 800, COLORS.BLACK, 14, 8, 1.15});
+        _add_web_content_block(rect, option, {sizes.font_medium, 800, COLORS.BLACK, 14, 8, 1.15});
     }
     if (!option_rects.empty()) {
         const auto focus =

@@ -47,6 +47,8 @@ struct EngineParts {
     bool browser_build = IS_WEB_PLATFORM;
     // Where question pictures are looked up; assets/icons/ when empty.
     std::filesystem::path icon_dir;
+    // The screen and font sizes; this machine's (load_settings) when empty.
+    std::optional<ScreenSettings> screen;
 };
 
 class ChoiceGame;
@@ -165,6 +167,7 @@ public:
     [[nodiscard]] const GameClassSettings& class_settings() const { return settings; }
     [[nodiscard]] SDL_Window* sdl_window() const { return window.get(); }
     [[nodiscard]] bool is_browser_build() const { return browser_build; }
+    [[nodiscard]] const ScreenSettings& screen_sizes() const { return sizes; }
     [[nodiscard]] int feedback_frames() const;
 
 private:
@@ -194,6 +197,7 @@ private:
     std::map<std::tuple<std::string, int, int>, int> fitted_sizes;
 
     GameClassSettings settings;
+    ScreenSettings sizes;
     bool browser_build;
     std::filesystem::path icon_dir;
     WindowPtr window;

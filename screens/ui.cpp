@@ -98,13 +98,13 @@ void UIRenderer::draw_cached_veil(Uint8 alpha) const
     if (!screen) {
         return;
     }
-    SDL_Rect region{0, 0, std::min(SCREEN_WIDTH, screen->w), std::min(SCREEN_HEIGHT, screen->h)};
+    SDL_Rect region{0, 0, std::min(sizes.width, screen->w), std::min(sizes.height, screen->h)};
     const std::optional<Uint32> under =
         filled_with ? std::optional<Uint32>(SDL_MapRGB(screen->format, filled_with->r, filled_with->g, filled_with->b))
                     : uniform_pixel(screen, region);
     filled_with.reset();
     if (!under) {
-        draw_veil(screen, SCREEN_WIDTH, SCREEN_HEIGHT, alpha);
+        draw_veil(screen, sizes.width, sizes.height, alpha);
         return;
     }
     const bool stale = !veiled_frame || veiled_frame->w != region.w || veiled_frame->h != region.h ||
@@ -114,11 +114,11 @@ void UIRenderer::draw_cached_veil(Uint8 alpha) const
         // Blended once, by the same blitter that would blend it on the frame.
         veiled_frame.reset(SDL_CreateRGBSurfaceWithFormat(0, region.w, region.h, 32, screen->format->format));
         if (!veiled_frame) {
-            draw_veil(screen, SCREEN_WIDTH, SCREEN_HEIGHT, alpha);
+            draw_veil(screen, sizes.width, sizes.height, alpha);
             return;
         }
         SDL_FillRect(veiled_frame.get(), nullptr, *under);
-        draw_veil(veiled_frame.get(), SCREEN_WIDTH, SCREEN_HEIGHT, alpha);
+        draw_veil(veiled_frame.get(), sizes.width, sizes.height, alpha);
         SDL_SetSurfaceBlendMode(veiled_frame.get(), SDL_BLENDMODE_NONE);
         veiled_under = *under;
         veiled_alpha = alpha;
@@ -131,9 +131,10 @@ void UIRenderer::draw_cached_veil(Uint8 alpha) const
     }
 }
 
-UIRenderer::UIRenderer(SDL_Surface* window_surface, const LanguageManager& language_manager)
-    : screen(window_surface), lang(language_manager), font_large(load_ui_font(FONT_SIZE_LARGE)),
-      font_medium(load_ui_font(FONT_SIZE_MEDIUM)), font_small(load_ui_font(FONT_SIZE_SMALL))
+UIRenderer::UIRenderer(SDL_Surface* window_surface, const LanguageManager& language_manager,
+                       const ScreenSettings& screen_sizes)
+    : screen(window_surface), lang(language_manager), sizes(screen_sizes), font_large(load_ui_font(sizes.font_large)),
+      font_medium(load_ui_font(sizes.font_medium)), font_small(load_ui_font(sizes.font_small))
 {
     draw_menu = [this] { default_draw_menu(); };
     draw_top_bar = [this](const Lines& left, const std::optional<std::string>& center,
@@ -147,9 +148,9 @@ UIRenderer::UIRenderer(SDL_Surface* window_surface, const LanguageManager& langu
     };
 }
 
-Rect records_button_rect()
+Rect records_button_rect(int screen_width)
 {
-    return {SCREEN_WIDTH - 300, 24, 276, 76};
+    return {screen_width - 300, 24, 276, 76};
 }
 
 Rect guide_button_rect()
@@ -159,8 +160,8 @@ Rect guide_button_rect()
 
 void UIRenderer::default_draw_menu() const
 {
-    const int mid_x = SCREEN_WIDTH / 2;
-    const int h = SCREEN_HEIGHT;
+    const int mid_x = sizes.width / 2;
+    const int h = sizes.height;
     TextImageCache* cache = &text_cache;
     draw_text(screen, large(), lang.get_title(), COLORS.BLACK, Anchor::center, {mid_x, 120}, cache);
     draw_text(screen, medium(), lang.get_subtitle(), COLORS.DARK_GRAY, Anchor::center, {mid_x, 190}, cache);
@@ -169,14 +170,14 @@ void UIRenderer::default_draw_menu() const
     // The guide has a button of its own, for touch as well as for the I key its label names.
     draw_button(screen, guide_button_rect(), lang.get_text("guide_button"), small(), COLORS.WHITE, COLORS.BLACK,
                 COLORS.BLACK, cache);
-    draw_button(screen, records_button_rect(), lang.get_text("records_button"), small(), COLORS.WHITE, COLORS.BLACK,
-                COLORS.BLACK, cache);
+    draw_button(screen, records_button_rect(sizes.width), lang.get_text("records_button"), small(), COLORS.WHITE,
+                COLORS.BLACK, COLORS.BLACK, cache);
 }
 
 void UIRenderer::default_draw_top_bar(const Lines& left_lines, const std::optional<std::string>& center_line,
                                       const std::optional<Lines>& right_lines) const
 {
-    const int w = SCREEN_WIDTH;
+    const int w = sizes.width;
     // The side lines step by the font's own line size, so two lines never touch.
     const int line_step = small() ? TTF_FontLineSkip(small()) : 0;
     draw_panel(screen, {20, 16, w - 40, 96}, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 2);
@@ -203,15 +204,15 @@ Rect feedback_box_rect(int screen_w, int screen_h, int text_w, int text_h)
 
 int UIRenderer::feedback_box_top() const
 {
-    return feedback_box_rect(SCREEN_WIDTH, SCREEN_HEIGHT, 0, medium() ? TTF_FontHeight(medium()) : 0).y;
+    return feedback_box_rect(sizes.width, sizes.height, 0, medium() ? TTF_FontHeight(medium()) : 0).y;
 }
 
 void UIRenderer::default_draw_feedback(const std::string& text, Color color) const
 {
     SDL_Surface* image = text_cache.image(medium(), text, color);
     const int text_h = image ? image->h : (medium() ? TTF_FontHeight(medium()) : 0);
-    const Rect text_rect = feedback_text_rect(SCREEN_WIDTH, SCREEN_HEIGHT, image ? image->w : 0, text_h);
-    const Rect box = feedback_box_rect(SCREEN_WIDTH, SCREEN_HEIGHT, image ? image->w : 0, text_h);
+    const Rect text_rect = feedback_text_rect(sizes.width, sizes.height, image ? image->w : 0, text_h);
+    const Rect box = feedback_box_rect(sizes.width, sizes.height, image ? image->w : 0, text_h);
     fill_rounded_rect(screen, box, COLORS.WHITE, 14);
     draw_rounded_outline(screen, box, color, 3, 14);
     if (image && screen) {
@@ -234,8 +235,8 @@ struct CompletionLayout {
 void draw_completion(SDL_Surface* screen, const UIRenderer& ui, const LanguageManager& lang,
                      const CompletionLayout& layout, const UIRenderer::Lines& summary_lines)
 {
-    const int mid_x = SCREEN_WIDTH / 2;
-    const int mid_y = SCREEN_HEIGHT / 2;
+    const int mid_x = ui.screen_sizes().width / 2;
+    const int mid_y = ui.screen_sizes().height / 2;
     TextImageCache* cache = &ui.text_images();
     ui.draw_cached_veil(layout.veil_alpha);
     draw_text(screen, ui.large(), lang.get_text(layout.heading_key), COLORS.SUCCESS, Anchor::center,
@@ -275,34 +276,34 @@ void UIRenderer::default_draw_license(int scroll_offset) const
     const std::vector<std::string>& lines = license_lines();
     TextImageCache* cache = &text_cache;
     draw_text(screen, large(), lang.get_text("license_title"), COLORS.BLACK, Anchor::center,
-              {SCREEN_WIDTH / 2, LICENSE_HEADING_Y}, cache);
-    for (const auto& [index, top] : license_line_positions(scroll_offset, SCREEN_HEIGHT, guide_metrics())) {
+              {sizes.width / 2, LICENSE_HEADING_Y}, cache);
+    for (const auto& [index, top] : license_line_positions(scroll_offset, sizes.height, guide_metrics())) {
         const std::string& line = lines[index];
         draw_text(screen, small(), line.empty() ? " " : line, COLORS.BLACK, Anchor::topleft, {42, top}, cache);
     }
     // Where lines lie below the band, the bottom line says so.
-    const bool more_below = scroll_offset < license_max_scroll(SCREEN_HEIGHT, guide_metrics());
+    const bool more_below = scroll_offset < license_max_scroll(sizes.height, guide_metrics());
     draw_text(screen, small(), lang.get_text(more_below ? "press_esc_more" : "press_esc"), COLORS.DARK_GRAY,
-              Anchor::center, {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 26}, cache);
+              Anchor::center, {sizes.width / 2, sizes.height - 26}, cache);
 }
 
 RecordsMetrics UIRenderer::records_metrics() const
 {
-    return {SCREEN_WIDTH, SCREEN_HEIGHT, medium() ? TTF_FontLineSkip(medium()) : 0,
+    return {sizes.width, sizes.height, medium() ? TTF_FontLineSkip(medium()) : 0,
             small() ? TTF_FontLineSkip(small()) : 0, guide_metrics().band_top + 8};
 }
 
 void UIRenderer::default_draw_records(const RecordsLayout& layout, int scroll_offset) const
 {
     TextImageCache* cache = &text_cache;
-    draw_text(screen, large(), RECORDS_TITLE, COLORS.BLACK, Anchor::center, {SCREEN_WIDTH / 2, LICENSE_HEADING_Y},
+    draw_text(screen, large(), RECORDS_TITLE, COLORS.BLACK, Anchor::center, {sizes.width / 2, LICENSE_HEADING_Y},
               cache);
     const bool more_below = scroll_offset < records_max_scroll(layout);
     draw_text(screen, small(), lang.get_text(more_below ? "press_esc_more" : "press_esc"), COLORS.DARK_GRAY,
-              Anchor::center, {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 26}, cache);
+              Anchor::center, {sizes.width / 2, sizes.height - 26}, cache);
 
     // The content scrolls inside its band and is cut off at its edges.
-    const SDL_Rect band{0, layout.band_top, SCREEN_WIDTH, layout.band_bottom - layout.band_top};
+    const SDL_Rect band{0, layout.band_top, sizes.width, layout.band_bottom - layout.band_top};
     SDL_SetClipRect(screen, &band);
     const int dy = layout.band_top - scroll_offset;
     const auto moved = [dy](Rect r) { return Rect{r.x, r.y + dy, r.w, r.h}; };

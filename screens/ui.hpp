@@ -28,7 +28,7 @@
 // heading's bottom and H - 60.
 // The menu's small buttons that open the records (top right) and the guide
 // (top left); clear of the menu's lines.
-[[nodiscard]] Rect records_button_rect();
+[[nodiscard]] Rect records_button_rect(int screen_width);
 [[nodiscard]] Rect guide_button_rect();
 
 struct GuideMetrics {
@@ -41,7 +41,7 @@ class UIRenderer {
 public:
     using Lines = std::vector<std::string>;
 
-    UIRenderer(SDL_Surface* screen, const LanguageManager& language_manager);
+    UIRenderer(SDL_Surface* screen, const LanguageManager& language_manager, const ScreenSettings& sizes);
     UIRenderer(const UIRenderer&) = delete;
     UIRenderer& operator=(const UIRenderer&) = delete;
     UIRenderer(UIRenderer&&) = delete;
@@ -81,6 +81,8 @@ public:
         filled_with.reset();
     }
     [[nodiscard]] SDL_Surface* get_screen() const { return screen; }
+    // The screen and font sizes the renderer lays out for.
+    [[nodiscard]] const ScreenSettings& screen_sizes() const { return sizes; }
 
     [[nodiscard]] TTF_Font* large() const { return font_large.get(); }
     [[nodiscard]] TTF_Font* medium() const { return font_medium.get(); }
@@ -99,6 +101,7 @@ public:
 private:
     SDL_Surface* screen;
     const LanguageManager& lang;
+    ScreenSettings sizes;
     FontPtr font_large;
     FontPtr font_medium;
     FontPtr font_small;

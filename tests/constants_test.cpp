@@ -66,26 +66,16 @@ TEST(ScreenSize, UnreadableDisplayGivesTheDefaultSize)
     EXPECT_EQ(get_optimal_screen_size(), std::make_pair(1440, 900));
 }
 
-TEST(Settings, AreFixedOnceAtStartUp)
+TEST(Settings, ComeFromTheDisplay)
 {
-    // Until start-up fixes them, readers see the 1440 x 900 defaults.
-    EXPECT_EQ(SCREEN_WIDTH, 1440);
-    EXPECT_EQ(SCREEN_HEIGHT, 900);
-    EXPECT_EQ(FONT_SIZE_MEDIUM, 49);
-
     // SDL's dummy driver reports a 1024 x 768 desktop: the window fits it.
-    load_settings();
-    EXPECT_EQ(SCREEN_WIDTH, 1024);
-    EXPECT_EQ(SCREEN_HEIGHT, 728);
-    EXPECT_EQ(FONT_SIZE_LARGE, 54);
-    EXPECT_EQ(FONT_SIZE_MEDIUM, 40);
-    EXPECT_EQ(FONT_SIZE_SMALL, 28);
+    const ScreenSettings dummy = load_settings();
+    EXPECT_EQ(dummy, (ScreenSettings{1024, 728, 54, 40, 28}));
 
     set_test_env("SDL_VIDEODRIVER", "no-such-driver");
     SDL_Quit();
-    load_settings();
-    EXPECT_EQ(SCREEN_WIDTH, 1024) << "a second load must change nothing";
-    EXPECT_EQ(SCREEN_HEIGHT, 728);
+    EXPECT_EQ(load_settings(), DEFAULT_SCREEN_SETTINGS) << "a display that cannot be read gives 1440 x 900";
+    EXPECT_EQ(DEFAULT_SCREEN_SETTINGS, (ScreenSettings{1440, 900, 67, 49, 34}));
 }
 
 } // namespace

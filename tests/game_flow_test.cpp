@@ -38,6 +38,7 @@ protected:
         logs = fs::temp_directory_path() / ("jogakmal-flow-" + std::to_string(getpid()));
         fs::remove_all(logs);
         EngineParts parts;
+        parts.screen = sizes;
         parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(61));
         parts.session_logger.emplace("orvanta_61_word_completion", logs, system_log_storage(), [this] {
             return local_days(year{2025} / 3 / 14) + hours(9) + minutes(5) + seconds(2) +
@@ -178,6 +179,7 @@ protected:
     fs::path logs;
     int clock_readings = 0;
     std::unique_ptr<Game> game;
+    ScreenSettings sizes = DEFAULT_SCREEN_SETTINGS;
 };
 
 // The least window the game opens with (on a display whose usable area is
@@ -186,15 +188,14 @@ class SmallWindowPlay : public Play {
 protected:
     void SetUp() override
     {
-        load_settings_for_screen(MIN_SCREEN_WIDTH, MIN_SCREEN_HEIGHT);
-        ASSERT_EQ(SCREEN_HEIGHT, 600);
+        sizes = settings_for_screen(MIN_SCREEN_WIDTH, MIN_SCREEN_HEIGHT);
         Play::SetUp();
     }
 
     [[nodiscard]] bool last_guide_line_shows() const
     {
-        const auto shown =
-            license_line_positions(game->license_scroll_offset, SCREEN_HEIGHT, game->ui_renderer->guide_metrics());
+        const auto shown = license_line_positions(game->license_scroll_offset, game->screen_sizes().height,
+                                                  game->ui_renderer->guide_metrics());
         return !shown.empty() && shown.back().first == 15;
     }
 };
@@ -276,7 +277,7 @@ TEST_F(SmallWindowPlay, TouchOpensTheGuideAndDragsScrollBothScreens)
         log += row("stopped", 10 + i, 2);
     }
     std::ofstream(logs / "orvanta_61_word_completion_sessions.csv", std::ios::binary) << log;
-    touch(records_button_rect().center());
+    touch(records_button_rect(game->screen_sizes().width).center());
     pass(true);
     ASSERT_EQ(game->state, GameState::RECORDS);
     const int most = records_max_scroll(*game->records_layout);
@@ -301,7 +302,8 @@ TEST_F(SmallWindowPlay, GuideAndRecordsSayWhenMoreLiesBelow)
     // The bottom line's width tells which of its two texts is drawn.
     const auto bottom_line_width = [this] {
         game->draw();
-        const auto ink = ink_box(game->screen, COLORS.DARK_GRAY, {0, SCREEN_HEIGHT - 50, SCREEN_WIDTH, 50});
+        const auto ink = ink_box(game->screen, COLORS.DARK_GRAY,
+                                 {0, game->screen_sizes().height - 50, game->screen_sizes().width, 50});
         return ink ? ink->w : 0;
     };
     const int more =
@@ -596,9 +598,10 @@ TEST_F(Play, GuideThatFitsCannotBeScrolledAway)
     pass(true);
     ASSERT_EQ(game->state, GameState::LICENSE);
     EXPECT_EQ(game->license_scroll_offset, 0) << "every line fits at 1440 x 900: nothing to scroll";
-    EXPECT_EQ(
-        license_line_positions(game->license_scroll_offset, SCREEN_HEIGHT, game->ui_renderer->guide_metrics()).size(),
-        16U);
+    EXPECT_EQ(license_line_positions(game->license_scroll_offset, game->screen_sizes().height,
+                                     game->ui_renderer->guide_metrics())
+                  .size(),
+              16U);
     key(SDLK_SPACE);
     key(SDLK_RETURN);
     key(SDLK_i);
@@ -632,7 +635,8 @@ TEST_F(Play, OnlyOptionsTakePressesWhileAnswering)
 TEST_F(Play, OneTapIsOnePress)
 {
     // On the menu a tap starts the game; the same tap must not also answer.
-    const std::vector<Rect> options = compute_board_layout(SCREEN_WIDTH, SCREEN_HEIGHT, 4, 2, 1).option_rects;
+    const std::vector<Rect> options =
+        compute_board_layout(game->screen_sizes().width, game->screen_sizes().height, 4, 2, 1).option_rects;
     touch(options[0].center());
     click(options[0].center(), SDL_TOUCH_MOUSEID); // SDL's synthetic copy of the tap
     pass();
@@ -721,6 +725,7 @@ TEST_F(Play, UnwritableLogDirectoryNeverStopsTheGame)
     const fs::path blocked = fs::temp_directory_path() / ("jogakmal-blocked-" + std::to_string(getpid()));
     std::ofstream(blocked) << "a file where the log directory should be";
     EngineParts parts;
+    parts.screen = sizes;
     parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(1));
     parts.session_logger.emplace("orvanta_61_word_completion", blocked / "session_logs", system_log_storage());
     game = std::make_unique<Game>(std::move(parts));
@@ -1088,7 +1093,7 @@ TEST_F(Play, RecordsOpenFromTheMenuScrollAndLeaveWithoutTouchingTheLog)
     log += "not,a,row\r\n";
     std::ofstream(logs / "orvanta_61_word_completion_sessions.csv", std::ios::binary) << log;
 
-    click(records_button_rect().center());
+    click(records_button_rect(game->screen_sizes().width).center());
     pass(true);
     ASSERT_EQ(game->state, GameState::RECORDS) << "the menu's button opens the records, not a game";
     const RecordsLayout& layout = *game->records_layout;

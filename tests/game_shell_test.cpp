@@ -37,24 +37,24 @@ TEST(GameVariant, ReplacesTheEngineSettings)
 
 TEST(GameWindow, OpensResizableAtTheFixedSizeWithTheCaption)
 {
-    load_settings();
     Game game;
     EXPECT_STREQ(SDL_GetWindowTitle(game.sdl_window()), "조각말");
     EXPECT_EQ(game.class_settings().SESSION_NAME, "orvanta_61_word_completion");
     EXPECT_NE(SDL_GetWindowFlags(game.sdl_window()) & SDL_WINDOW_RESIZABLE, 0U);
     ASSERT_NE(game.screen, nullptr);
-    EXPECT_EQ(game.screen->w, SCREEN_WIDTH);
-    EXPECT_EQ(game.screen->h, SCREEN_HEIGHT);
+    // SDL's dummy driver reports a 1024 x 768 desktop: the window fits it.
+    EXPECT_EQ(game.screen_sizes(), settings_for_screen(1024, 728));
+    EXPECT_EQ(game.screen->w, 1024);
+    EXPECT_EQ(game.screen->h, 728);
     EXPECT_EQ(game.state, GameState::MENU);
     EXPECT_FALSE(game.session_active);
 }
 
 TEST(GameWindow, ResizedWindowIsFilledWithTheBackground)
 {
-    load_settings();
     Game game;
-    for (const auto& [w, h] :
-         {std::pair{2000, 1300}, std::pair{1, 1}, std::pair{4000, 3000}, std::pair{SCREEN_WIDTH, SCREEN_HEIGHT}}) {
+    for (const auto& [w, h] : {std::pair{2000, 1300}, std::pair{1, 1}, std::pair{4000, 3000},
+                               std::pair{game.screen_sizes().width, game.screen_sizes().height}}) {
         SDL_SetWindowSize(game.sdl_window(), w, h);
         game.draw();
         ASSERT_NE(game.screen, nullptr);
@@ -67,7 +67,6 @@ TEST(GameWindow, ResizedWindowIsFilledWithTheBackground)
 
 TEST(FrameLoop, CloseRequestEndsTheLoopAndDropsTheRestOfTheBatch)
 {
-    load_settings();
     Game game;
     push_key(SDLK_i); // handled: the guide opens
     push(SDL_QUIT);
@@ -80,7 +79,6 @@ TEST(FrameLoop, CloseRequestEndsTheLoopAndDropsTheRestOfTheBatch)
 
 TEST(FrameLoop, RunReturnsAfterTheCloseRequest)
 {
-    load_settings();
     Game game;
     push(SDL_QUIT);
     game.run();

@@ -47,10 +47,11 @@ private:
 };
 
 std::unique_ptr<Game> game_with(Trial trial, bool browser, std::vector<StudyScreen> screens = {},
-                                fs::path icon_dir = {})
+                                fs::path icon_dir = {}, ScreenSettings sizes = DEFAULT_SCREEN_SETTINGS)
 {
     const fs::path logs = fs::temp_directory_path() / ("jogakmal-play-" + std::to_string(getpid()));
     EngineParts parts;
+    parts.screen = sizes;
     parts.level_provider = std::make_unique<OneTrial>(std::move(trial), std::move(screens));
     parts.session_logger.emplace("test", logs, system_log_storage());
     parts.browser_build = browser;
@@ -83,7 +84,7 @@ TEST(PlayScreen, DesktopDrawsBoardButtonsLabelsAndFocusRing)
     }
     EXPECT_TRUE(game->_build_web_content_blocks().empty());
     // One line of question text fits at the medium size.
-    EXPECT_EQ(game->_fitted_size(*game->prompt_rect, TRAIN.prompt), FONT_SIZE_MEDIUM);
+    EXPECT_EQ(game->_fitted_size(*game->prompt_rect, TRAIN.prompt), game->screen_sizes().font_medium);
 }
 
 TEST(PlayScreen, LongQuestionShrinksToTheLastResort)
@@ -378,19 +379,17 @@ class FeedbackOverOptions : public ::testing::TestWithParam<bool> {};
 
 TEST_P(FeedbackOverOptions, LeavesEveryOptionWhole)
 {
-    if (GetParam()) {
-        load_settings();
-        ASSERT_EQ(SCREEN_HEIGHT, 728);
-    }
+    // The window of SDL's dummy display (1024 x 768) is 1024 x 728.
+    const ScreenSettings sizes = GetParam() ? settings_for_screen(1024, 728) : DEFAULT_SCREEN_SETTINGS;
     for (const bool right : {true, false}) {
-        auto game = game_with(TRAIN, false);
+        auto game = game_with(TRAIN, false, {}, {}, sizes);
         const int chosen = right ? 1 : 3;
         game->_pointer_pressed(game->option_rects.at(chosen).center());
         ASSERT_EQ(game->state, GameState::FEEDBACK);
         game->draw();
         SDL_Surface* screen = game->screen;
         const Color toast = right ? COLORS.SUCCESS : COLORS.ERROR;
-        const std::optional<Rect> box = ink_box(screen, toast, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
+        const std::optional<Rect> box = ink_box(screen, toast, {0, 0, sizes.width, sizes.height});
         ASSERT_TRUE(box) << "the toast is drawn";
         for (const Rect& option : game->option_rects) {
             const Point bottom_mid{option.center().x, option.bottom() - 1};
@@ -398,7 +397,7 @@ TEST_P(FeedbackOverOptions, LeavesEveryOptionWhole)
                 << "the bottom edge of the option at " << option.x << "," << option.y;
             EXPECT_LE(option.bottom(), box->y);
         }
-        const std::optional<Rect> ring = ink_box(screen, COLORS.ACCENT, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
+        const std::optional<Rect> ring = ink_box(screen, COLORS.ACCENT, {0, 0, sizes.width, sizes.height});
         ASSERT_TRUE(ring);
         EXPECT_LT(ring->bottom(), box->y) << "the ring stays clear of the toast";
         EXPECT_TRUE(inside(game->option_rects.at(chosen), *ring)) << "the ring marks the chosen option";

@@ -20,21 +20,20 @@ int main(int argc, char** argv)
         return 2;
     }
     set_test_env("SDL_VIDEODRIVER", "dummy", false);
-    if (argc > 2 && std::string(argv[2]) == "--small") {
-        load_settings();
-    }
+    const ScreenSettings sizes =
+        argc > 2 && std::string(argv[2]) == "--small" ? load_settings() : DEFAULT_SCREEN_SETTINGS;
     TTF_Init();
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
     const LanguageManager texts;
-    const std::string size = std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT);
+    const std::string size = std::to_string(sizes.width) + "x" + std::to_string(sizes.height);
 
     const auto shoot = [&](const std::string& name, const std::function<void(UIRenderer&)>& draw) {
         const SurfacePtr screen(
-            SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_RGB888));
+            SDL_CreateRGBSurfaceWithFormat(0, sizes.width, sizes.height, 32, SDL_PIXELFORMAT_RGB888));
         SDL_FillRect(screen.get(), nullptr,
                      SDL_MapRGB(screen->format, COLORS.BACKGROUND.r, COLORS.BACKGROUND.g, COLORS.BACKGROUND.b));
-        UIRenderer ui(screen.get(), texts);
+        UIRenderer ui(screen.get(), texts, sizes);
         draw(ui);
         const std::string file = (out / (name + "-" + size + ".png")).string();
         if (IMG_SavePNG(screen.get(), file.c_str()) != 0) {

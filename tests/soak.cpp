@@ -113,6 +113,7 @@ int main(int argc, char** argv)
     fs::remove_all(logs);
 
     EngineParts parts;
+    parts.screen = DEFAULT_SCREEN_SETTINGS;
     parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(seed));
     parts.session_logger.emplace("orvanta_61_word_completion", logs, system_log_storage());
     Game game(std::move(parts));

@@ -100,6 +100,7 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(logs);
 
     EngineParts parts;
+    parts.screen = DEFAULT_SCREEN_SETTINGS;
     parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(2026));
     parts.session_logger.emplace(std::string(Game::SESSION_NAME), logs, system_log_storage());
     Game game(std::move(parts));

@@ -1,6 +1,5 @@
-// Runs the suite headless. ctest starts every test in a process of its own:
-// the screen size is fixed once per process, and some tests fix it differently,
-// so many tests in one process would fail for no fault of the game.
+// Runs the suite headless: under ctest every test in a process of its own, or
+// the whole suite in one process (nothing a test sets outlives it).
 
 #include "tests/test_env.hpp"
 
@@ -8,6 +7,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
+
+#ifndef _WIN32
+extern char** environ;
+#endif
 
 // Allocations that system libraries keep until exit by design.
 extern "C" const char* __lsan_default_suppressions()
@@ -17,21 +22,39 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-// Refuses, before anything runs, a selection of more than one test.
-class OneTestPerProcess : public ::testing::EmptyTestEventListener {
-    void OnTestIterationStart(const ::testing::UnitTest& unit_test, int /*iteration*/) override
+// The environment as it was before a test, put back after it: a test that
+// points SDL at a missing video driver or at another home leaves the next
+// test the environment it started with.
+class EnvironmentRestorer : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo& /*test*/) override { before = current_environment(); }
+    void OnTestEnd(const ::testing::TestInfo& /*test*/) override
     {
-        if (unit_test.test_to_run_count() > 1) {
-            std::fprintf(stderr,
-                         "jogakmal_tests runs one test per process (each fixes its own screen size).\n"
-                         "Run the suite with:  ctest --test-dir build\n"
-                         "or one test with:    %s --gtest_filter=Suite.Name\n"
-                         "(%d tests were selected; nothing was run)\n",
-                         "jogakmal_tests", unit_test.test_to_run_count());
-            std::fflush(stderr);
-            std::_Exit(2);
+        for (const auto& [name, value] : current_environment()) {
+            if (!before.contains(name)) {
+                unset_test_env(name.c_str());
+            }
+        }
+        for (const auto& [name, value] : before) {
+            set_test_env(name.c_str(), value.c_str());
         }
     }
+
+private:
+    static std::map<std::string, std::string> current_environment()
+    {
+        std::map<std::string, std::string> variables;
+        for (char** entry = environ; entry && *entry; ++entry) {
+            const std::string text = *entry;
+            const std::size_t equals = text.find('=');
+            if (equals != std::string::npos && equals > 0) {
+                variables[text.substr(0, equals)] = text.substr(equals + 1);
+            }
+        }
+        return variables;
+    }
+
+    std::map<std::string, std::string> before;
 };
 
 } // namespace
@@ -42,6 +65,6 @@ int main(int argc, char** argv)
     set_test_env("SDL_AUDIODRIVER", "dummy", false);
     ::testing::InitGoogleTest(&argc, argv);
     // gtest takes ownership of its listeners.
-    ::testing::UnitTest::GetInstance()->listeners().Append(new OneTestPerProcess);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EnvironmentRestorer);
     return RUN_ALL_TESTS();
 }

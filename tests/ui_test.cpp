@@ -18,13 +18,13 @@ protected:
     void SetUp() override
     {
         if (GetParam()) {
-            load_settings();
-            ASSERT_EQ(SCREEN_WIDTH, 1024);
-            ASSERT_EQ(SCREEN_HEIGHT, 728);
+            sizes = load_settings();
+            ASSERT_EQ(sizes.width, 1024);
+            ASSERT_EQ(sizes.height, 728);
         }
         ASSERT_EQ(TTF_WasInit() > 0 || TTF_Init() == 0, true);
-        screen = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
-        ui = std::make_unique<UIRenderer>(screen.get(), texts);
+        screen = blank_screen(sizes.width, sizes.height);
+        ui = std::make_unique<UIRenderer>(screen.get(), texts, sizes);
     }
 
     // Where a text drawn with `font` and anchored at `at` must lie.
@@ -57,6 +57,7 @@ protected:
     }
 
     LanguageManager texts;
+    ScreenSettings sizes = DEFAULT_SCREEN_SETTINGS;
     SurfacePtr screen;
     std::unique_ptr<UIRenderer> ui;
 };
@@ -64,8 +65,8 @@ protected:
 TEST_P(Screens, MenuPutsItsLinesAndButtonsInPlace)
 {
     ui->draw_menu();
-    const int w = SCREEN_WIDTH;
-    const int h = SCREEN_HEIGHT;
+    const int w = sizes.width;
+    const int h = sizes.height;
     expect_text(ui->large(), "조각말", COLORS.BLACK, Anchor::center, {w / 2, 120});
     expect_text(ui->medium(), texts.get_subtitle().data(), COLORS.DARK_GRAY, Anchor::center, {w / 2, 190});
     expect_text(ui->medium(), texts.get_text("press_space"), COLORS.BLACK, Anchor::center, {w / 2, h - 170});
@@ -77,7 +78,7 @@ TEST_P(Screens, MenuPutsItsLinesAndButtonsInPlace)
     const Rect lines[] = {expected_rect(ui->large(), "조각말", Anchor::center, {w / 2, 120}),
                           expected_rect(ui->medium(), texts.get_subtitle().data(), Anchor::center, {w / 2, 190})};
     const std::pair<Rect, const char*> buttons[] = {{guide_button_rect(), "게임 안내 (I)"},
-                                                    {records_button_rect(), "기록 보기 (R)"}};
+                                                    {records_button_rect(sizes.width), "기록 보기 (R)"}};
     for (const auto& [button, label] : buttons) {
         for (const Rect& line : lines) {
             EXPECT_FALSE(button.x < line.right() && line.x < button.right() && button.y < line.bottom() &&
@@ -90,7 +91,7 @@ TEST_P(Screens, MenuPutsItsLinesAndButtonsInPlace)
         EXPECT_LE(text_width(ui->small(), label), button.w - 24);
         expect_text(ui->small(), label, COLORS.BLACK, Anchor::center, button.center());
     }
-    EXPECT_LT(guide_button_rect().right(), records_button_rect().x);
+    EXPECT_LT(guide_button_rect().right(), records_button_rect(sizes.width).x);
 }
 
 namespace {
@@ -146,7 +147,7 @@ TEST_P(Screens, RecordsFitTheScreenWithThickLinesAndReadableColours)
         const int width = text_width(text.medium ? ui->medium() : ui->small(), text.text);
         const Rect box = place_rect(width, 1, text.anchor, text.at);
         EXPECT_GE(box.x, 0) << text.text;
-        EXPECT_LE(box.right(), SCREEN_WIDTH) << text.text;
+        EXPECT_LE(box.right(), sizes.width) << text.text;
         if (text.max_width > 0) {
             EXPECT_LE(width, text.max_width) << text.text << " outgrows its column";
         }
@@ -177,14 +178,14 @@ TEST_P(Screens, RecordsFitTheScreenWithThickLinesAndReadableColours)
     // nothing of the content shows above it.
     const int most = records_max_scroll(layout);
     ASSERT_GT(most, 0);
-    screen = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+    screen = blank_screen(sizes.width, sizes.height);
     ui->set_screen(screen.get());
     ui->draw_records(layout, most);
     const RecordsText& last = layout.texts.back();
     EXPECT_LE(last.at.y - most + layout.band_top + TTF_FontHeight(ui->small()), layout.band_bottom);
-    EXPECT_FALSE(ink_box(screen.get(), RECORDS_CHART_COLOR, {0, 0, SCREEN_WIDTH, layout.band_top}).has_value());
+    EXPECT_FALSE(ink_box(screen.get(), RECORDS_CHART_COLOR, {0, 0, sizes.width, layout.band_top}).has_value());
     EXPECT_FALSE(ink_box(screen.get(), RECORDS_CHART_COLOR,
-                         {0, layout.band_bottom, SCREEN_WIDTH, SCREEN_HEIGHT - layout.band_bottom})
+                         {0, layout.band_bottom, sizes.width, sizes.height - layout.band_bottom})
                      .has_value());
 }
 
@@ -252,7 +253,7 @@ TEST_P(Screens, RecordsSayWhatTheyCountAndKeepTheWeeklyChartWhole)
 
 TEST_P(Screens, TopBarHasItsBoxAndThreeColumns)
 {
-    const int w = SCREEN_WIDTH;
+    const int w = sizes.width;
     ui->draw_top_bar({"단계 3", "문항 2 / 6"}, std::string("○ 자리에 들어갈 낱말을 골라 주세요."),
                      UIRenderer::Lines{"점수 1"});
     EXPECT_EQ(pixel_at(screen.get(), 20, 64), COLORS.PANEL_BORDER);
@@ -279,15 +280,15 @@ TEST_P(Screens, TopBarHasItsBoxAndThreeColumns)
 TEST_P(Screens, TopBarLeavesOutEmptyParts)
 {
     ui->draw_top_bar({"단계 1"}, std::string(), std::nullopt);
-    EXPECT_FALSE(ink_box(screen.get(), COLORS.HEADER, {0, 0, SCREEN_WIDTH, 120}));
-    EXPECT_FALSE(ink_box(screen.get(), COLORS.BLACK, {SCREEN_WIDTH / 2, 0, SCREEN_WIDTH / 2, 120}));
+    EXPECT_FALSE(ink_box(screen.get(), COLORS.HEADER, {0, 0, sizes.width, 120}));
+    EXPECT_FALSE(ink_box(screen.get(), COLORS.BLACK, {sizes.width / 2, 0, sizes.width / 2, 120}));
 }
 
 TEST_P(Screens, FeedbackBoxFramesItsText)
 {
     const std::string text = texts.get_text("wrong");
     ui->draw_feedback(text, COLORS.ERROR);
-    const Rect text_rect = expected_rect(ui->medium(), text, Anchor::center, {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 52});
+    const Rect text_rect = expected_rect(ui->medium(), text, Anchor::center, {sizes.width / 2, sizes.height - 52});
     const Rect box = text_rect.inflate(36, 20);
     const int mid_y = box.center().y;
     EXPECT_EQ(pixel_at(screen.get(), box.x - 1, mid_y), COLORS.BACKGROUND);
@@ -298,7 +299,7 @@ TEST_P(Screens, FeedbackBoxFramesItsText)
     EXPECT_EQ(pixel_at(screen.get(), box.right(), mid_y), COLORS.BACKGROUND);
     EXPECT_EQ(pixel_at(screen.get(), box.center().x, box.y - 1), COLORS.BACKGROUND);
     EXPECT_EQ(pixel_at(screen.get(), box.center().x, box.y), COLORS.ERROR);
-    expect_text(ui->medium(), text, COLORS.ERROR, Anchor::center, {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 52});
+    expect_text(ui->medium(), text, COLORS.ERROR, Anchor::center, {sizes.width / 2, sizes.height - 52});
 }
 
 Color veiled(Color under, int alpha)
@@ -316,8 +317,8 @@ void expect_near_color(Color actual, Color expected)
 
 TEST_P(Screens, LevelCompleteShowsHeadingSummaryAndPrompt)
 {
-    const int mid_x = SCREEN_WIDTH / 2;
-    const int mid_y = SCREEN_HEIGHT / 2;
+    const int mid_x = sizes.width / 2;
+    const int mid_y = sizes.height / 2;
     ui->draw_level_complete({"이번 단계 점수 4 / 6"}, false);
     expect_near_color(pixel_at(screen.get(), 3, 3), veiled(COLORS.BACKGROUND, 215));
     expect_text(ui->large(), texts.get_text("complete"), COLORS.SUCCESS, Anchor::center, {mid_x, mid_y - 80});
@@ -329,16 +330,16 @@ TEST_P(Screens, LevelCompleteOfTheLastLevelAsksForAPress)
 {
     ui->draw_level_complete({}, true);
     expect_text(ui->small(), texts.get_text("press_space"), COLORS.DARK_GRAY, Anchor::center,
-                {SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 + 110});
-    EXPECT_FALSE(ink_box(screen.get(), COLORS.BLACK, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT})) << "no summary lines";
+                {sizes.width / 2, sizes.height / 2 + 110});
+    EXPECT_FALSE(ink_box(screen.get(), COLORS.BLACK, {0, 0, sizes.width, sizes.height})) << "no summary lines";
 }
 
 TEST_P(Screens, GameCompleteShowsTheTotals)
 {
-    const int mid_x = SCREEN_WIDTH / 2;
-    const int mid_y = SCREEN_HEIGHT / 2;
+    const int mid_x = sizes.width / 2;
+    const int mid_y = sizes.height / 2;
     ui->draw_game_complete({"전체 점수 100 / 120", "둘째 줄"});
-    expect_near_color(pixel_at(screen.get(), SCREEN_WIDTH - 3, SCREEN_HEIGHT - 3), veiled(COLORS.BACKGROUND, 225));
+    expect_near_color(pixel_at(screen.get(), sizes.width - 3, sizes.height - 3), veiled(COLORS.BACKGROUND, 225));
     expect_text(ui->large(), texts.get_text("all_complete"), COLORS.SUCCESS, Anchor::center, {mid_x, mid_y - 70});
     expect_text(ui->medium(), "전체 점수 100 / 120", COLORS.BLACK, Anchor::center, {mid_x, mid_y - 10});
     expect_text(ui->medium(), "둘째 줄", COLORS.BLACK, Anchor::center, {mid_x, mid_y + 32});
@@ -355,23 +356,23 @@ TEST_P(Screens, GuideShowsItsLinesInTheBand)
     EXPECT_EQ(ui->guide_metrics().band_top, expected.band_top);
 
     ui->draw_license(0);
-    expect_text(ui->large(), texts.get_text("license_title"), COLORS.BLACK, Anchor::center, {SCREEN_WIDTH / 2, 54});
+    expect_text(ui->large(), texts.get_text("license_title"), COLORS.BLACK, Anchor::center, {sizes.width / 2, 54});
     expect_text(ui->small(), "조각말 안내", COLORS.BLACK, Anchor::topleft, {42, 110});
     expect_text(ui->small(), "- 시간 제한이 없습니다.", COLORS.BLACK, Anchor::topleft,
                 {42, 110 + 11 * expected.line_step});
     expect_text(ui->small(), texts.get_text("press_esc"), COLORS.DARK_GRAY, Anchor::center,
-                {SCREEN_WIDTH / 2, SCREEN_HEIGHT - 26});
+                {sizes.width / 2, sizes.height - 26});
 
     // Scrolled, the first line shown starts below the heading, never in it.
-    const SurfacePtr clean = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+    const SurfacePtr clean = blank_screen(sizes.width, sizes.height);
     ui->set_screen(clean.get());
     ui->draw_license(3);
-    const SurfacePtr heading_only = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+    const SurfacePtr heading_only = blank_screen(sizes.width, sizes.height);
     draw_text(heading_only.get(), ui->large(), texts.get_text("license_title"), COLORS.BLACK, Anchor::center,
-              {SCREEN_WIDTH / 2, 54});
+              {sizes.width / 2, 54});
     const auto background = pixel_at(heading_only.get(), 0, 0);
     for (int y = 0; y < expected.band_top; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+        for (int x = 0; x < sizes.width; ++x) {
             if (pixel_at(heading_only.get(), x, y) == background) {
                 ASSERT_EQ(pixel_at(clean.get(), x, y), background) << "guide ink in the heading at " << x << "," << y;
             }
@@ -414,19 +415,20 @@ TEST(GuideLines, ScrollByWholeLinesWithinTheBand)
 
 TEST(Renderer, OperationsCanBeReplacedOnAnInstance)
 {
+    const ScreenSettings sizes = DEFAULT_SCREEN_SETTINGS;
     ASSERT_EQ(TTF_Init(), 0);
-    const SurfacePtr screen = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+    const SurfacePtr screen = blank_screen(sizes.width, sizes.height);
     const LanguageManager texts;
-    UIRenderer ui(screen.get(), texts);
+    UIRenderer ui(screen.get(), texts, sizes);
     std::vector<std::string> calls;
     ui.draw_menu = [&calls] { calls.emplace_back("menu"); };
     ui.draw_feedback = [&calls](const std::string& text, Color) { calls.push_back("feedback " + text); };
     ui.draw_menu();
     ui.draw_feedback("맞았습니다.", COLORS.SUCCESS);
     EXPECT_EQ(calls, (std::vector<std::string>{"menu", "feedback 맞았습니다."}));
-    EXPECT_FALSE(ink_box(screen.get(), COLORS.BLACK, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}));
+    EXPECT_FALSE(ink_box(screen.get(), COLORS.BLACK, {0, 0, sizes.width, sizes.height}));
     ui.draw_license(0); // the others still draw
-    EXPECT_TRUE(ink_box(screen.get(), COLORS.BLACK, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}));
+    EXPECT_TRUE(ink_box(screen.get(), COLORS.BLACK, {0, 0, sizes.width, sizes.height}));
 }
 
 } // namespace
@@ -441,12 +443,13 @@ bool same_pixels(SDL_Surface* a, SDL_Surface* b)
 
 TEST(Veil, KeptVeilMatchesAFreshBlend)
 {
+    const ScreenSettings sizes = DEFAULT_SCREEN_SETTINGS;
     ASSERT_EQ(TTF_Init(), 0);
     const LanguageManager texts;
-    const SurfacePtr screen = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
-    const SurfacePtr fresh = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
-    UIRenderer ui(screen.get(), texts);
-    draw_veil(fresh.get(), SCREEN_WIDTH, SCREEN_HEIGHT, 215);
+    const SurfacePtr screen = blank_screen(sizes.width, sizes.height);
+    const SurfacePtr fresh = blank_screen(sizes.width, sizes.height);
+    UIRenderer ui(screen.get(), texts, sizes);
+    draw_veil(fresh.get(), sizes.width, sizes.height, 215);
 
     ui.frame_holds_only(COLORS.BACKGROUND);
     ui.draw_cached_veil(215); // blends once and keeps the result
@@ -462,15 +465,15 @@ TEST(Veil, KeptVeilMatchesAFreshBlend)
     }
 
     // Anything else on the frame is blended as it stands.
-    const SurfacePtr busy = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
-    const SurfacePtr busy_fresh = blank_screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+    const SurfacePtr busy = blank_screen(sizes.width, sizes.height);
+    const SurfacePtr busy_fresh = blank_screen(sizes.width, sizes.height);
     for (SDL_Surface* s : {busy.get(), busy_fresh.get()}) {
         SDL_Rect spot{100, 100, 50, 50};
         SDL_FillRect(s, &spot, SDL_MapRGB(s->format, 200, 0, 0));
     }
     ui.set_screen(busy.get());
     ui.draw_cached_veil(215);
-    draw_veil(busy_fresh.get(), SCREEN_WIDTH, SCREEN_HEIGHT, 215);
+    draw_veil(busy_fresh.get(), sizes.width, sizes.height, 215);
     EXPECT_TRUE(same_pixels(busy.get(), busy_fresh.get()));
 }
 

@@ -95,6 +95,7 @@ protected:
         logs = fs::temp_directory_path() / ("jogakmal-web-" + std::to_string(getpid()));
         fs::remove_all(logs);
         EngineParts parts;
+        parts.screen = DEFAULT_SCREEN_SETTINGS;
         parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(7));
         parts.session_logger.emplace("orvanta_61_word_completion", logs, system_log_storage());
         parts.browser_build = true;

@@ -52,6 +52,7 @@ Game& game()
     static Game* instance = [] {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         EngineParts parts;
+        parts.screen = DEFAULT_SCREEN_SETTINGS;
         parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(3));
         parts.session_logger.emplace(
             "fuzz", std::filesystem::temp_directory_path() / ("jogakmal-fuzz-" + std::to_string(getpid())),
