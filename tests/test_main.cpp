@@ -3,6 +3,8 @@
 
 #include "tests/test_env.hpp"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,14 +24,18 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-// The environment as it was before a test, put back after it: a test that
-// points SDL at a missing video driver or at another home leaves the next
-// test the environment it started with.
-class EnvironmentRestorer : public ::testing::EmptyTestEventListener {
+// Each test starts as in a process of its own: SDL not started, and the
+// environment as it was before the test (one may point SDL at a missing video
+// driver, or at another home).
+class FreshStartForEachTest : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo& /*test*/) override { before = current_environment(); }
     void OnTestEnd(const ::testing::TestInfo& /*test*/) override
     {
+        while (TTF_WasInit() > 0) {
+            TTF_Quit();
+        }
+        SDL_Quit();
         for (const auto& [name, value] : current_environment()) {
             if (!before.contains(name)) {
                 unset_test_env(name.c_str());
@@ -65,6 +71,6 @@ int main(int argc, char** argv)
     set_test_env("SDL_AUDIODRIVER", "dummy", false);
     ::testing::InitGoogleTest(&argc, argv);
     // gtest takes ownership of its listeners.
-    ::testing::UnitTest::GetInstance()->listeners().Append(new EnvironmentRestorer);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStartForEachTest);
     return RUN_ALL_TESTS();
 }
