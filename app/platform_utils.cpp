@@ -14,26 +14,6 @@
 #include <memory>
 #include <system_error>
 
-#ifdef _WIN32
-#include <windows.h>
-
-// These need windows.h first.
-#include <knownfolders.h>
-#include <shlobj.h>
-#else
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-#ifdef JOGAKMAL_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
-
 namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------------------
@@ -123,22 +103,7 @@ bool unrequested_headless_driver(const char* current_driver, const char* request
 
 void setup_display_environment()
 {
-#ifdef _WIN32
-    // Without this Windows scales the window up and blurs the large type.
-    if (HMODULE user32 = LoadLibraryW(L"user32.dll")) {
-        using SetDpiAware = BOOL(WINAPI*)();
-        // Through void(*)(), the type that may stand for any function.
-        const auto found = reinterpret_cast<void (*)()>(GetProcAddress(user32, "SetProcessDPIAware"));
-        if (auto set_aware = reinterpret_cast<SetDpiAware>(found)) {
-            set_aware();
-        }
-    }
-#else
-    if (is_linux() && !IS_WEB_PLATFORM) {
-        // overwrite = 0 keeps a value the user set, even an empty one.
-        setenv("SDL_AUDIODRIVER", "pulseaudio", 0);
-    }
-#endif
+    prepare_process_for_display();
 }
 
 // ---------------------------------------------------------------------------
@@ -153,16 +118,6 @@ std::string get_font_name()
         return "applegothic";
     }
     return "notosanscjkkr";
-}
-
-std::FILE* open_file(const fs::path& path, const char* mode)
-{
-#ifdef _WIN32
-    const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
-    return _wfopen(path.c_str(), wide_mode.c_str());
-#else
-    return std::fopen(path.c_str(), mode);
-#endif
 }
 
 fs::path resource_base_dir()
@@ -202,31 +157,6 @@ std::optional<fs::path> find_font_file(const fs::path& base_dir)
 std::optional<fs::path> get_font_path()
 {
     return find_font_file(resource_base_dir());
-}
-
-std::optional<fs::path> xdg_data_home(const char* xdg_data_home_value, const char* home)
-{
-    const auto absolute = [](const char* value) { return value != nullptr && value[0] == '/'; };
-    if (absolute(xdg_data_home_value)) {
-        return fs::path(xdg_data_home_value);
-    }
-    if (absolute(home)) {
-        return fs::path(home) / ".local" / "share";
-    }
-    return std::nullopt;
-}
-
-std::optional<fs::path> per_user_data_dir()
-{
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    // SDL would take XDG_DATA_HOME as it is: empty, it wrote to /jogakmal;
-    // relative, under whatever folder the game was started from.
-    const auto base = xdg_data_home(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    return base ? std::optional<fs::path>(*base / "jogakmal") : std::nullopt;
-#else
-    const std::unique_ptr<char, decltype(&SDL_free)> dir(SDL_GetPrefPath(nullptr, "jogakmal"), &SDL_free);
-    return dir ? std::optional<fs::path>(path_from_utf8(dir.get())) : std::nullopt;
-#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -312,89 +242,6 @@ FontPtr open_font_file(const fs::path& path, int size, long face_index = 0)
     return usable_or_null(TTF_OpenFontIndex(path_to_utf8(path).c_str(), size, face_index));
 }
 
-struct SystemFontFile {
-    fs::path path;
-    long face_index = 0;
-};
-
-#ifdef JOGAKMAL_HAVE_FONTCONFIG
-bool same_family_name(std::string_view wanted, std::string_view family)
-{
-    // Font names are matched the way fontconfig does: ignoring blanks and case.
-    const auto squeeze = [](std::string_view name) {
-        std::string out;
-        for (const char c : name) {
-            if (c != ' ') {
-                out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            }
-        }
-        return out;
-    };
-    return squeeze(wanted) == squeeze(family);
-}
-
-std::optional<SystemFontFile> find_system_font(std::string_view name)
-{
-    if (name.empty() || FcInit() == FcFalse) {
-        return std::nullopt;
-    }
-    using PatternPtr = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
-    const std::string family(name);
-    PatternPtr pattern(FcPatternCreate(), &FcPatternDestroy);
-    if (!pattern) {
-        return std::nullopt;
-    }
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    const PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
-    if (!match || result != FcResultMatch) {
-        return std::nullopt;
-    }
-    // fontconfig always offers its best guess; only the face actually named will do.
-    bool named_face = false;
-    FcChar8* found_family = nullptr;
-    for (int i = 0; FcPatternGetString(match.get(), FC_FAMILY, i, &found_family) == FcResultMatch; ++i) {
-        named_face = named_face || same_family_name(name, reinterpret_cast<const char*>(found_family));
-    }
-    FcChar8* file = nullptr;
-    if (!named_face || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
-        return std::nullopt;
-    }
-    int index = 0;
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-    return SystemFontFile{fs::path(reinterpret_cast<const char*>(file)), index};
-}
-#elif defined(_WIN32)
-// Windows keeps its fonts in a folder the system names (not always C:\Windows\Fonts).
-std::optional<SystemFontFile> find_system_font(std::string_view name)
-{
-    if (name != "malgungothic") {
-        return std::nullopt;
-    }
-    PWSTR folder = nullptr;
-    if (FAILED(SHGetKnownFolderPath(FOLDERID_Fonts, 0, nullptr, &folder))) {
-        CoTaskMemFree(folder);
-        return std::nullopt;
-    }
-    const fs::path fonts(folder);
-    CoTaskMemFree(folder);
-    // The bold face first: the game's own face is bold, for large type.
-    for (const char* file : {"malgunbd.ttf", "malgun.ttf"}) {
-        if (is_regular_file_path(fonts / file)) {
-            return SystemFontFile{fonts / file, 0};
-        }
-    }
-    return std::nullopt;
-}
-#else
-std::optional<SystemFontFile> find_system_font(std::string_view)
-{
-    return std::nullopt;
-}
-#endif
-
 } // namespace
 
 FontPtr open_built_in_face(int size)
@@ -435,49 +282,9 @@ FontPtr load_ui_font(int size)
 
 namespace platform {
 
-double _clamp(double value, double minimum, double maximum)
-{
-    return std::max(minimum, std::min(maximum, value));
-}
-
-#ifdef __EMSCRIPTEN__
-// Copies the page's metrics into `out` (NaN for a member that is absent, null or
-// not a number). Gives 0 when the global is missing or cannot be read.
-// clang-format off
-EM_JS(int, jogakmal_read_canvas_metrics, (double* out), {
-    try {
-        var metrics = window.__vexoCanvasMetrics;
-        if (!metrics) {
-            return 0;
-        }
-        var keys = [ "left", "top", "width", "height", "clientX", "clientY", "viewportWidth", "viewportHeight" ];
-        for (var i = 0; i < keys.length; i++) {
-            var value = metrics[keys[i]];
-            HEAPF64[(out >> 3) + i] = (typeof value == "number") ? value : NaN;
-        }
-        return 1;
-    } catch (e) {
-        return 0;
-    }
-});
-// clang-format on
-#endif
-
 std::optional<CanvasMetrics> _get_web_canvas_metrics()
 {
-#ifdef __EMSCRIPTEN__
-    std::array<double, 8> raw{};
-    if (jogakmal_read_canvas_metrics(raw.data()) == 0) {
-        return std::nullopt;
-    }
-    const auto member = [](double value) -> std::optional<double> {
-        return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-    };
-    return CanvasMetrics{member(raw[0]), member(raw[1]), member(raw[2]), member(raw[3]),
-                         member(raw[4]), member(raw[5]), member(raw[6]), member(raw[7])};
-#else
-    return std::nullopt;
-#endif
+    return read_canvas_metrics();
 }
 
 std::optional<Point> _map_web_client_to_screen(const SDL_Surface* screen, double client_x, double client_y)
@@ -488,36 +295,6 @@ std::optional<Point> _map_web_client_to_screen(const SDL_Surface* screen, double
 }
 
 } // namespace platform
-
-namespace {
-
-bool finite(const std::optional<double>& value)
-{
-    return value.has_value() && std::isfinite(*value);
-}
-
-Point scale_fraction(double fraction_x, double fraction_y, int surface_w, int surface_h)
-{
-    // Both fractions are clamped to [0, 1], so the truncation runs towards zero.
-    return {static_cast<int>(platform::_clamp(fraction_x, 0.0, 1.0) * surface_w),
-            static_cast<int>(platform::_clamp(fraction_y, 0.0, 1.0) * surface_h)};
-}
-
-} // namespace
-
-std::optional<Point> map_client_to_surface(const std::optional<CanvasMetrics>& metrics, int surface_w, int surface_h,
-                                           double client_x, double client_y)
-{
-    if (!metrics) {
-        return std::nullopt;
-    }
-    const CanvasMetrics& m = *metrics;
-    if (!finite(m.width) || !finite(m.height) || *m.width == 0.0 || *m.height == 0.0 || !finite(m.left) ||
-        !finite(m.top) || !std::isfinite(client_x) || !std::isfinite(client_y)) {
-        return std::nullopt;
-    }
-    return scale_fraction((client_x - *m.left) / *m.width, (client_y - *m.top) / *m.height, surface_w, surface_h);
-}
 
 std::optional<PointerEvent> describe_pointer_event(const SDL_Event& event)
 {
@@ -534,36 +311,6 @@ std::optional<PointerEvent> describe_pointer_event(const SDL_Event& event)
     default:
         return std::nullopt;
     }
-}
-
-std::optional<Point> resolve_pointer_position(const PointerEvent& pointer,
-                                              const std::optional<CanvasMetrics>& web_metrics, int surface_w,
-                                              int surface_h)
-{
-    if (pointer.window_pos) {
-        return pointer.window_pos;
-    }
-    const bool has_fractions = finite(pointer.fraction_x) && finite(pointer.fraction_y);
-    if (web_metrics) {
-        const CanvasMetrics& m = *web_metrics;
-        if (finite(m.clientX) && finite(m.clientY)) {
-            if (auto mapped = map_client_to_surface(web_metrics, surface_w, surface_h, *m.clientX, *m.clientY)) {
-                return mapped;
-            }
-        }
-        if (has_fractions && finite(m.viewportWidth) && finite(m.viewportHeight) && *m.viewportWidth != 0.0 &&
-            *m.viewportHeight != 0.0) {
-            if (auto mapped =
-                    map_client_to_surface(web_metrics, surface_w, surface_h, *pointer.fraction_x * *m.viewportWidth,
-                                          *pointer.fraction_y * *m.viewportHeight)) {
-                return mapped;
-            }
-        }
-    }
-    if (has_fractions) {
-        return scale_fraction(*pointer.fraction_x, *pointer.fraction_y, surface_w, surface_h);
-    }
-    return std::nullopt;
 }
 
 std::optional<Point> get_touch_pos(const SDL_Event& event, const SDL_Surface* screen)

@@ -4,6 +4,8 @@
 #include "base/build_flags.hpp"
 #include "base/geometry.hpp"
 #include "base/paths.hpp"
+#include "base/pointer_math.hpp"
+#include "platform/system.hpp"
 
 #include <SDL.h>
 
@@ -39,22 +41,11 @@ void setup_display_environment();
 // The installed system font to ask for when no font file is found.
 [[nodiscard]] std::string get_font_name();
 
-// fopen for a path, wide on Windows.
-[[nodiscard]] std::FILE* open_file(const std::filesystem::path& path, const char* mode);
-
 // The directory the program's resources live in: the bundle's resource directory
 // when packed, else the directory of the executable.
 [[nodiscard]] std::filesystem::path resource_base_dir();
 [[nodiscard]] std::filesystem::path get_resource_path(const std::filesystem::path& relative_path);
 [[nodiscard]] std::optional<std::filesystem::path> get_font_path();
-
-// The per-user data directory (created if missing), for files the program's own
-// directory cannot hold, as in a read-only installation.
-[[nodiscard]] std::optional<std::filesystem::path> per_user_data_dir();
-// The base of per-user data by the XDG base directory rules: $XDG_DATA_HOME
-// when it is an absolute path (empty or relative counts as unset), else
-// $HOME/.local/share when HOME is an absolute path; none otherwise.
-[[nodiscard]] std::optional<std::filesystem::path> xdg_data_home(const char* xdg_data_home_value, const char* home);
 
 // Never fails: a font file, else the named system font, else the face built into
 // the program. (Null only if SDL_ttf itself cannot start.)
@@ -73,43 +64,12 @@ struct LoadedFont {
                                            int size);
 [[nodiscard]] FontPtr open_built_in_face(int size);
 
-// The host page's `__vexoCanvasMetrics`, in page client coordinates.
-// A member that is absent, null or not a finite number is empty.
-struct CanvasMetrics {
-    std::optional<double> left;
-    std::optional<double> top;
-    std::optional<double> width;
-    std::optional<double> height;
-    std::optional<double> clientX;
-    std::optional<double> clientY;
-    std::optional<double> viewportWidth;
-    std::optional<double> viewportHeight;
-};
-
-// What a pointer event tells about where it happened.
-struct PointerEvent {
-    std::optional<Point> window_pos;  // mouse buttons: window pixels
-    std::optional<double> fraction_x; // touches: fractions of the surface
-    std::optional<double> fraction_y;
-};
-
 [[nodiscard]] std::optional<PointerEvent> describe_pointer_event(const SDL_Event& event);
-
-// The pointer position in window pixels for a surface of surface_w x surface_h;
-// `web_metrics` is what the host page published (only ever given in the browser build).
-[[nodiscard]] std::optional<Point> resolve_pointer_position(const PointerEvent& pointer,
-                                                            const std::optional<CanvasMetrics>& web_metrics,
-                                                            int surface_w, int surface_h);
-
-// Page client coordinates to window pixels, clamped to the canvas.
-[[nodiscard]] std::optional<Point> map_client_to_surface(const std::optional<CanvasMetrics>& metrics, int surface_w,
-                                                         int surface_h, double client_x, double client_y);
 
 [[nodiscard]] std::optional<Point> get_touch_pos(const SDL_Event& event, const SDL_Surface* screen);
 
 namespace platform {
 
-[[nodiscard]] double _clamp(double value, double minimum, double maximum);
 [[nodiscard]] std::optional<CanvasMetrics> _get_web_canvas_metrics();
 [[nodiscard]] std::optional<Point> _map_web_client_to_screen(const SDL_Surface* screen, double client_x,
                                                              double client_y);

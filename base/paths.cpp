@@ -39,3 +39,15 @@ std::string read_whole_file(const fs::path& file)
     text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return text;
 }
+
+std::optional<fs::path> xdg_data_home(const char* xdg_data_home_value, const char* home)
+{
+    const auto absolute = [](const char* value) { return value != nullptr && value[0] == '/'; };
+    if (absolute(xdg_data_home_value)) {
+        return fs::path(xdg_data_home_value);
+    }
+    if (absolute(home)) {
+        return fs::path(home) / ".local" / "share";
+    }
+    return std::nullopt;
+}

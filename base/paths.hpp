@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,3 +17,8 @@
 
 // The whole file (empty when it cannot be read); a file still growing gives what is there.
 [[nodiscard]] std::string read_whole_file(const std::filesystem::path& file);
+
+// The base of per-user data by the XDG base directory rules: $XDG_DATA_HOME
+// when it is an absolute path (empty or relative counts as unset), else
+// $HOME/.local/share when HOME is an absolute path; none otherwise.
+[[nodiscard]] std::optional<std::filesystem::path> xdg_data_home(const char* xdg_data_home_value, const char* home);

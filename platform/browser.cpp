@@ -3,16 +3,82 @@
 #include "platform/browser_storage.hpp"
 
 #include "base/paths.hpp"
+#include "platform/system.hpp"
 #include "platform/system_log_storage.hpp"
+
+#include <SDL.h>
 
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// The process, files and the page
+
+void prepare_process_for_display() {}
+
+std::FILE* open_file(const fs::path& path, const char* mode)
+{
+    return std::fopen(path.c_str(), mode);
+}
+
+std::optional<fs::path> per_user_data_dir()
+{
+    const std::unique_ptr<char, decltype(&SDL_free)> dir(SDL_GetPrefPath(nullptr, "jogakmal"), &SDL_free);
+    return dir ? std::optional<fs::path>(path_from_utf8(dir.get())) : std::nullopt;
+}
+
+// The page draws every text; the game measures with the face built into it.
+std::optional<SystemFontFile> find_system_font(std::string_view /*name*/)
+{
+    return std::nullopt;
+}
+
+// Copies the page's metrics into `out` (NaN for a member that is absent, null or
+// not a number). Gives 0 when the global is missing or cannot be read.
+// clang-format off
+EM_JS(int, jogakmal_read_canvas_metrics, (double* out), {
+    try {
+        var metrics = window.__vexoCanvasMetrics;
+        if (!metrics) {
+            return 0;
+        }
+        var keys = [ "left", "top", "width", "height", "clientX", "clientY", "viewportWidth", "viewportHeight" ];
+        for (var i = 0; i < keys.length; i++) {
+            var value = metrics[keys[i]];
+            HEAPF64[(out >> 3) + i] = (typeof value == "number") ? value : NaN;
+        }
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+std::optional<CanvasMetrics> read_canvas_metrics()
+{
+    std::array<double, 8> raw{};
+    if (jogakmal_read_canvas_metrics(raw.data()) == 0) {
+        return std::nullopt;
+    }
+    const auto member = [](double value) -> std::optional<double> {
+        return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    };
+    return CanvasMetrics{member(raw[0]), member(raw[1]), member(raw[2]), member(raw[3]),
+                         member(raw[4]), member(raw[5]), member(raw[6]), member(raw[7])};
+}
+
+// ---------------------------------------------------------------------------
+// The session logs
 
 // The first call loads the logs the browser keeps into the directory (see
 // web/log_store.js); the game writes its rows only once they are there.

@@ -2,15 +2,77 @@
 // holds its journal (an owner file only it has open).
 #include "base/paths.hpp"
 #include "platform/file_journal_store.hpp"
+#include "platform/system.hpp"
 #include "platform/system_log_storage.hpp"
 
+#include <SDL.h>
 #include <windows.h>
+
+// These need windows.h first.
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// The process, files and fonts
+
+void prepare_process_for_display()
+{
+    // Without this Windows scales the window up and blurs the large type.
+    if (HMODULE user32 = LoadLibraryW(L"user32.dll")) {
+        using SetDpiAware = BOOL(WINAPI*)();
+        // Through void(*)(), the type that may stand for any function.
+        const auto found = reinterpret_cast<void (*)()>(GetProcAddress(user32, "SetProcessDPIAware"));
+        if (auto set_aware = reinterpret_cast<SetDpiAware>(found)) {
+            set_aware();
+        }
+    }
+}
+
+std::FILE* open_file(const fs::path& path, const char* mode)
+{
+    const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(path.c_str(), wide_mode.c_str());
+}
+
+std::optional<fs::path> per_user_data_dir()
+{
+    const std::unique_ptr<char, decltype(&SDL_free)> dir(SDL_GetPrefPath(nullptr, "jogakmal"), &SDL_free);
+    return dir ? std::optional<fs::path>(path_from_utf8(dir.get())) : std::nullopt;
+}
+
+// Windows keeps its fonts in a folder the system names (not always C:\Windows\Fonts).
+std::optional<SystemFontFile> find_system_font(std::string_view name)
+{
+    if (name != "malgungothic") {
+        return std::nullopt;
+    }
+    PWSTR folder = nullptr;
+    if (FAILED(SHGetKnownFolderPath(FOLDERID_Fonts, 0, nullptr, &folder))) {
+        CoTaskMemFree(folder);
+        return std::nullopt;
+    }
+    const fs::path fonts(folder);
+    CoTaskMemFree(folder);
+    // The bold face first: the game's own face is bold, for large type.
+    for (const char* file : {"malgunbd.ttf", "malgun.ttf"}) {
+        if (is_regular_file_path(fonts / file)) {
+            return SystemFontFile{fonts / file, 0};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<CanvasMetrics> read_canvas_metrics()
+{
+    return std::nullopt;
+}
 
 // ---------------------------------------------------------------------------
 // Appends

@@ -1,0 +1,108 @@
+// What POSIX systems (Linux above all) do their own way.
+#include "platform/system.hpp"
+
+#include "base/paths.hpp"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#ifdef JOGAKMAL_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace fs = std::filesystem;
+
+void prepare_process_for_display()
+{
+#ifdef __linux__
+    // overwrite = 0 keeps a value the user set, even an empty one.
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 0);
+#endif
+}
+
+std::FILE* open_file(const fs::path& path, const char* mode)
+{
+    return std::fopen(path.c_str(), mode);
+}
+
+std::optional<fs::path> per_user_data_dir()
+{
+#ifdef __linux__
+    // SDL would take XDG_DATA_HOME as it is: empty, it wrote to /jogakmal;
+    // relative, under whatever folder the game was started from.
+    const auto base = xdg_data_home(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return base ? std::optional<fs::path>(*base / "jogakmal") : std::nullopt;
+#else
+    const std::unique_ptr<char, decltype(&SDL_free)> dir(SDL_GetPrefPath(nullptr, "jogakmal"), &SDL_free);
+    return dir ? std::optional<fs::path>(path_from_utf8(dir.get())) : std::nullopt;
+#endif
+}
+
+#ifdef JOGAKMAL_HAVE_FONTCONFIG
+namespace {
+
+bool same_family_name(std::string_view wanted, std::string_view family)
+{
+    // Font names are matched the way fontconfig does: ignoring blanks and case.
+    const auto squeeze = [](std::string_view name) {
+        std::string out;
+        for (const char c : name) {
+            if (c != ' ') {
+                out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+        }
+        return out;
+    };
+    return squeeze(wanted) == squeeze(family);
+}
+
+} // namespace
+
+std::optional<SystemFontFile> find_system_font(std::string_view name)
+{
+    if (name.empty() || FcInit() == FcFalse) {
+        return std::nullopt;
+    }
+    using PatternPtr = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+    const std::string family(name);
+    PatternPtr pattern(FcPatternCreate(), &FcPatternDestroy);
+    if (!pattern) {
+        return std::nullopt;
+    }
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    const PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
+    if (!match || result != FcResultMatch) {
+        return std::nullopt;
+    }
+    // fontconfig always offers its best guess; only the face actually named will do.
+    bool named_face = false;
+    FcChar8* found_family = nullptr;
+    for (int i = 0; FcPatternGetString(match.get(), FC_FAMILY, i, &found_family) == FcResultMatch; ++i) {
+        named_face = named_face || same_family_name(name, reinterpret_cast<const char*>(found_family));
+    }
+    FcChar8* file = nullptr;
+    if (!named_face || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
+        return std::nullopt;
+    }
+    int index = 0;
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+    return SystemFontFile{fs::path(reinterpret_cast<const char*>(file)), index};
+}
+#else
+std::optional<SystemFontFile> find_system_font(std::string_view /*name*/)
+{
+    return std::nullopt;
+}
+#endif
+
+std::optional<CanvasMetrics> read_canvas_metrics()
+{
+    return std::nullopt;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "base/pointer_math.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+// What each system does its own way. One file per system gives these:
+// platform/posix.cpp, platform/windows.cpp, platform/browser.cpp.
+
+// Called once by game construction, right before SDL is started.
+void prepare_process_for_display();
+
+// fopen for a path, wide on Windows.
+[[nodiscard]] std::FILE* open_file(const std::filesystem::path& path, const char* mode);
+
+// The per-user data directory (created if missing), for files the program's own
+// directory cannot hold, as in a read-only installation.
+[[nodiscard]] std::optional<std::filesystem::path> per_user_data_dir();
+
+struct SystemFontFile {
+    std::filesystem::path path;
+    long face_index = 0;
+};
+
+// The file of the installed face of that name, when the system has one.
+[[nodiscard]] std::optional<SystemFontFile> find_system_font(std::string_view name);
+
+// The host page's canvas metrics (the browser build); none elsewhere.
+[[nodiscard]] std::optional<CanvasMetrics> read_canvas_metrics();
