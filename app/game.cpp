@@ -1,7 +1,7 @@
 #include "app/game.hpp"
 
-#include "app/shutdown_signals.hpp"
 #include "content/levels.hpp"
+#include "platform/shutdown_signals.hpp"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 #include "app/constants.hpp"
 #include "app/game.hpp"
 #include "app/platform_utils.hpp"
-#include "app/shutdown_signals.hpp"
+#include "platform/shutdown_signals.hpp"
 #include "web/web_dom_overlay.hpp"
 
 #include <SDL.h>

@@ -1,10 +1,10 @@
 #include "engine/choice_engine.hpp"
 
 #include "app/platform_utils.hpp"
-#include "app/shutdown_signals.hpp"
 #include "engine/board_layout.hpp"
 #include "engine/icons.hpp"
 #include "platform/session_logs.hpp"
+#include "platform/shutdown_signals.hpp"
 #include "screens/keyboard_nav.hpp"
 #include "screens/senior_helpers.hpp"
 

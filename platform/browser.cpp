@@ -3,6 +3,7 @@
 #include "platform/browser_storage.hpp"
 
 #include "base/paths.hpp"
+#include "platform/shutdown_signals.hpp"
 #include "platform/system.hpp"
 #include "platform/system_log_storage.hpp"
 
@@ -306,3 +307,11 @@ std::shared_ptr<LogStorage> system_log_storage()
 {
     return std::make_shared<BrowserLogStorage>();
 }
+
+// ---------------------------------------------------------------------------
+// Signals and the display connection
+
+// The browser's ending is the page going away (see the web entry).
+void install_shutdown_signal_handlers() {}
+
+void watch_display_connection() {}

@@ -2,6 +2,7 @@
 #include "platform/system.hpp"
 
 #include "base/paths.hpp"
+#include "platform/shutdown_signals.hpp"
 
 #include <SDL.h>
 
@@ -10,8 +11,15 @@
 #include <memory>
 #include <string>
 
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
 #ifdef JOGAKMAL_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
+#ifdef JOGAKMAL_HAVE_X11
+#include <X11/Xlib.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -105,4 +113,61 @@ std::optional<SystemFontFile> find_system_font(std::string_view /*name*/)
 std::optional<CanvasMetrics> read_canvas_metrics()
 {
     return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Signals and the display connection
+
+namespace {
+
+void note_shutdown_signal(int signal_number, siginfo_t* info, void* /*context*/)
+{
+    // Writing to a closed pipe (`jogakmal | true`, a closed terminal) raises
+    // SIGPIPE in this very process; the write fails with EPIPE and the game goes
+    // on. Only a SIGPIPE sent by someone else is a request to end.
+    if (signal_number == SIGPIPE && (info == nullptr || info->si_code != SI_USER || info->si_pid == getpid())) {
+        return;
+    }
+    note_shutdown_request();
+}
+
+#ifdef JOGAKMAL_HAVE_X11
+int display_connection_lost(Display* /*display*/)
+{
+    run_display_lost_work();
+    // Xlib ends the process itself if this handler returns, with exit code 1.
+    std::_Exit(0);
+}
+#endif
+
+} // namespace
+
+void install_shutdown_signal_handlers()
+{
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
+        struct sigaction current {};
+        if (sigaction(signal_number, nullptr, &current) != 0) {
+            continue;
+        }
+        if (current.sa_handler == SIG_IGN && signal_number != SIGPIPE) {
+            continue;
+        }
+        struct sigaction wanted {};
+        wanted.sa_sigaction = note_shutdown_signal;
+        wanted.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&wanted.sa_mask);
+        sigaction(signal_number, &wanted, nullptr);
+    }
+    // SDL would otherwise turn SIGINT and SIGTERM into window-close events of its own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+void watch_display_connection()
+{
+#ifdef JOGAKMAL_HAVE_X11
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+        XSetIOErrorHandler(display_connection_lost);
+    }
+#endif
 }

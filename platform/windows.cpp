@@ -2,6 +2,7 @@
 // holds its journal (an owner file only it has open).
 #include "base/paths.hpp"
 #include "platform/file_journal_store.hpp"
+#include "platform/shutdown_signals.hpp"
 #include "platform/system.hpp"
 #include "platform/system_log_storage.hpp"
 
@@ -262,3 +263,11 @@ void FileJournalStore::settle_one(const fs::path& path, const Settle& settle) co
     }
     CloseHandle(owner);
 }
+
+// ---------------------------------------------------------------------------
+// Signals and the display connection
+
+// A windowed program on Windows ends with a window close, which SDL reports.
+void install_shutdown_signal_handlers() {}
+
+void watch_display_connection() {}

@@ -20,3 +20,11 @@ void install_shutdown_signal_handlers();
 // back to the frame loop, so `finish` runs right there and the process ends with
 // exit code 0. Does nothing unless SDL runs on X11.
 void on_display_connection_lost(std::function<void()> finish);
+
+// For the system's own file (platform/posix.cpp and the others): a signal
+// handler's note that the program is asked to end (async-signal-safe), and
+// the work to run when the display connection is lost.
+void note_shutdown_request();
+void run_display_lost_work();
+// Per system: watches the display connection (X11) for the work above.
+void watch_display_connection();
