@@ -16,9 +16,10 @@
 #include <string>
 #include <string_view>
 
-// What differs between the platforms the game runs on: the platform's name,
-// process preparation, resource files, the interface font and pointer positions.
-// Nothing is cached here; the browser's canvas metrics are read afresh at every use.
+// The platform as the game meets it through SDL: the platform's name, process
+// preparation, resource files, the interface font and pointer positions. What
+// each system does its own way underneath is in platform/system.hpp. Nothing is
+// cached here; the browser's canvas metrics are read afresh at every use.
 
 // The shipped face: assets/fonts/malgun.ttf, with the platform's separator.
 inline const std::filesystem::path FONT_RELATIVE_PATH = std::filesystem::path("assets") / "fonts" / "malgun.ttf";
