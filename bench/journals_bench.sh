@@ -14,20 +14,17 @@ trap 'rm -rf "$scratch"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null'
 export HOME="$scratch/home"
 mkdir -p "$HOME"
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null)
-xvfb_pid=$!
-read -r -t 30 display <&3 || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$display"
+. "$(dirname "$0")/../tests/script_helpers.sh"
+start_xvfb || { echo "Xvfb did not start"; exit 1; }
 
 now_ms() { date +%s%3N; }
 journals_left() { find "$1/session_logs" -name '*.journal' | wc -l; }
 
 # new_game JOURNALS: a copy of the program with that many journals left behind.
 new_game() {
-    local dir="$scratch/game$RANDOM$RANDOM"
+    local dir
+    dir=$(new_game_dir "$program" "$scratch")
     mkdir -p "$dir/session_logs"
-    cp "$program" "$dir/jogakmal"
-    ln -s "$(cd "$(dirname "$program")" && pwd)/assets" "$dir/assets"
     for ((i = 0; i < $1; i++)); do
         local start=$(((1765000000 + i * 3600) * 1000000))
         printf 'game=orvanta_61_word_completion\nstarted_at=%d\nlast_answer_at=%d\nlanguage=ko\nmetric.correct_actions=1\nend\n' \
@@ -43,10 +40,7 @@ run() {
     begun=$(now_ms)
     SDL_VIDEODRIVER=x11 "$dir/jogakmal" >/dev/null 2>&1 &
     pid=$!
-    window=""
-    while [ -z "$window" ] && kill -0 "$pid" 2>/dev/null; do
-        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
-    done
+    window=$(find_window "$pid")
     shown=$(now_ms)
     sleep 1
     asked=$(now_ms)
