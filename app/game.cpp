@@ -27,12 +27,12 @@ void play_until_closed(const std::function<std::unique_ptr<Game>()>& make_game)
         game = make_game();
         on_display_connection_lost([&game] {
             if (game) {
-                game->_finish_session("stopped");
+                game->close_session();
             }
         });
         // The journals of sessions that ended without their row are settled
         // by the frame loop, a few each pass, once the menu shows.
-        game->session_logger.begin_recovering_unfinished_sessions();
+        game->session_logger().begin_recovering_unfinished_sessions();
         game->run();
     } catch (...) {
         // A failure ends the run; the shutdown below still runs.
@@ -40,7 +40,7 @@ void play_until_closed(const std::function<std::unique_ptr<Game>()>& make_game)
     on_display_connection_lost({});
     if (game) {
         try {
-            game->_finish_session("stopped");
+            game->close_session();
             game->shut_down_media_layer();
         } catch (...) {
         }

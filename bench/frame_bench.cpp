@@ -116,23 +116,35 @@ int main(int argc, char** argv)
     row("baseline: fill + present", baseline, baseline);
 
     const auto screen = [&](const char* name) { row(name, median_cpu_ms([&] { game.draw(); }), baseline); };
+    // Every question of a level answered (the first of each wrong) and its feedback run out.
+    const auto finish_level = [](Game& playing) {
+        for (int question = 0; question < TRIALS_PER_LEVEL; ++question) {
+            const int right = playing.levels().get_current_trial()->correct_index;
+            playing._handle_choice(question == 0 ? (right + 1) % 4 : right);
+            for (int frame = 0; frame < playing.feedback_frames(); ++frame) {
+                playing.update();
+            }
+        }
+    };
     screen("menu");
-    game._start_new_game();
+    game.apply(action::Start{});
     screen("question");
     game._handle_choice(0);
     screen("question with feedback toast");
-    game.state = GameState::LEVEL_COMPLETE;
-    game.summary_lines = {"이번 단계 점수 4 / 6"};
+    game.start_level(0);
+    finish_level(game);
     screen("level complete");
-    game.state = GameState::GAME_COMPLETE;
+    game.start_level(TOTAL_LEVELS - 1);
+    finish_level(game);
     screen("game complete");
-    game.state = GameState::LICENSE;
+    game.apply(action::Confirm{});
+    game.open_guide();
     screen("guide");
 
     // The browser build's frame: capture, payload and its JSON text, every frame.
     Game web(parts_for_bench(true));
     apply_web_dom_overlay(web, "orvanta_61", true);
-    web._start_new_game();
+    web.apply(action::Start{});
     web._handle_choice(0);
     web.draw();
     std::string json;
@@ -143,12 +155,14 @@ int main(int argc, char** argv)
 
     // The pass rate of the real loop on the question screen: every timer counts
     // passes, so this is what makes the 72-pass feedback last 1.2 s.
-    game.state = GameState::PLAYING;
-    const auto pass = [&game] {
+    game.apply(action::Back{});
+    game.apply(action::Start{});
+    FrameClock clock;
+    const auto pass = [&game, &clock] {
         game.handle_events();
         game.update();
         game.draw();
-        game.clock.tick(FPS);
+        clock.tick(FPS);
     };
     pass(); // the clock's first tick sets its deadline
     constexpr int timed_passes = 300;

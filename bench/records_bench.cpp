@@ -2,9 +2,9 @@
 // summarised, and the screen laid out, against reading the same bytes alone.
 //   records_bench [ROWS]
 #include "base/paths.hpp"
+#include "flow/records_view.hpp"
 #include "log/session_records.hpp"
 #include "log/shared_session_logger.hpp"
-#include "screens/records_view.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -61,14 +61,14 @@ int play_whole_game()
     pass();
     push_key(SDLK_SPACE); // start
     pass();
-    while (game.state != GameState::GAME_COMPLETE) {
+    while (game.view().state != GameState::GAME_COMPLETE) {
         push_key(SDLK_SPACE); // answer, or go on from a level-complete screen
         for (int frame = 0; frame < game.feedback_frames(); ++frame) {
             pass();
         }
     }
     game.shut_down_media_layer();
-    return game.state == GameState::GAME_COMPLETE ? 0 : 1;
+    return game.view().state == GameState::GAME_COMPLETE ? 0 : 1;
 }
 
 } // namespace

@@ -6,10 +6,16 @@
 #include "base/build_flags.hpp"
 #include "base/geometry.hpp"
 #include "content/level_provider.hpp"
-#include "engine/content_blocks.hpp"
+#include "flow/game_flow.hpp"
 #include "log/session_records.hpp"
 #include "log/shared_session_logger.hpp"
-#include "screens/language.hpp"
+#include "screens/content_blocks.hpp"
+#include "screens/game_complete_screen.hpp"
+#include "screens/guide_screen.hpp"
+#include "screens/level_complete_screen.hpp"
+#include "screens/menu_screen.hpp"
+#include "screens/play_screen.hpp"
+#include "screens/records_screen.hpp"
 #include "screens/ui.hpp"
 
 #include <SDL.h>
@@ -92,9 +98,10 @@ public:
     virtual void after_draw(ChoiceGame& game) = 0;
 };
 
-// The generic question-and-options game: window, frame loop, state machine,
-// play-screen layout and drawing. It knows the questions only through the
-// level provider.
+// The generic question-and-options game: the window and its frame loop around
+// the game flow. SDL's events become inputs, each screen turns an input into
+// an action for the flow, and the screen the flow's state chooses draws it.
+// It knows the questions only through the level provider.
 class ChoiceGame {
 public:
     static constexpr std::string_view CAPTION = "인지 훈련";
@@ -124,116 +131,76 @@ public:
     // Releases the window and shuts SDL down; the game draws nothing afterwards.
     void shut_down_media_layer();
 
-    // Game flow.
+    // The one way anything changes the game.
+    void apply(const Action& action);
+    [[nodiscard]] const FlowState& view() const { return flow.view(); }
+    [[nodiscard]] const GameFlow& game_flow() const { return flow; }
+    [[nodiscard]] const LevelProvider& levels() const { return flow.levels(); }
+    [[nodiscard]] SessionLogger& session_logger() { return flow.session_logger(); }
+    [[nodiscard]] const LanguageManager& texts() const { return flow.texts(); }
+
+    // What a key, a press of the pointer (in board pixels) and an answer do:
+    // each becomes the action the screen on show gives it.
+    void handle_key(SDL_Keycode key);
+    void _pointer_pressed(Point pointer_pos);
+    void _handle_choice(int option_index);
     void start_level(int level_index);
+    // Esc during a question or its feedback: the session ends as "stopped"
+    // and the menu shows. Elsewhere nothing happens.
+    void stop_to_menu();
     // Reads the log and shows what it holds (desktop: R or the menu's button).
     void open_records();
-    // Scrolls by `steps` of RECORDS_SCROLL_STEP pixels, within the content.
-    void scroll_records(int steps);
     // The guide from its first line (I on the menu, the menu's button, the page's guide button).
     void open_guide();
-    // Scrolls by whole lines, never past the point where the last line shows.
-    void scroll_guide(int lines);
-    void _finish_session(std::string_view status);
-    // What Esc does during a question or its feedback: the session ends as
-    // "stopped" and the menu shows. Elsewhere nothing happens.
-    void stop_to_menu();
-    void _ensure_session_started();
-    void _prepare_trial();
-    void _set_feedback(std::string_view message_key, Color color);
-    void _handle_choice(int option_index);
-    void _advance_after_feedback();
-    void _start_new_game();
-    void _go_next_level();
-    void _pointer_pressed(Point pointer_pos);
-    void _advance_study();
-    [[nodiscard]] bool level_study_active() const;
+    // The program is closing: an open session ends as "stopped".
+    void close_session();
+    [[nodiscard]] bool level_study_active() const { return view().level_study_active(); }
 
-    // Play screen.
-    void _layout(int option_count);
-    void _draw_gameplay();
-    void _draw_study_screen();
-    void _draw_study_panel(const Trial& trial);
-    void _draw_image_row(const Rect& board, const std::vector<std::string>& images);
-    void _draw_fitted_text(const Rect& rect, const std::string& text);
-    void _draw_center_text(const Rect& rect, const std::string& text, TTF_Font* font, int font_size, int weight = 800);
-    [[nodiscard]] TTF_Font* _sized_font(int size);
-    void _reset_web_content_blocks();
-    void _add_web_content_block(const Rect& rect, std::string_view text, const BlockStyle& style);
+    // The browser build's text blocks of the last frame.
     [[nodiscard]] std::vector<ContentBlock> _build_web_content_blocks() const;
-    // The question text's size for `rect`, searched with the canvas fonts.
+    void _reset_web_content_blocks();
     [[nodiscard]] int _fitted_size(const Rect& rect, const std::string& text);
 
     [[nodiscard]] const GameClassSettings& class_settings() const { return settings; }
     [[nodiscard]] SDL_Window* sdl_window() const { return window.get(); }
+    [[nodiscard]] SDL_Surface* surface() const { return screen; }
+    [[nodiscard]] UIRenderer* renderer() const { return ui_renderer.get(); }
     [[nodiscard]] bool is_browser_build() const { return browser_build; }
     [[nodiscard]] const ScreenSettings& screen_sizes() const { return sizes; }
-    [[nodiscard]] int feedback_frames() const;
+    [[nodiscard]] int feedback_frames() const { return flow.feedback_frames(); }
+
+    // Installed once, in the browser build, before the first frame.
+    void install_overlay(std::unique_ptr<FrameOverlay> frame_overlay) { overlay = std::move(frame_overlay); }
+    [[nodiscard]] FrameOverlay* installed_frame_overlay() const { return overlay.get(); }
 
 private:
+    class RendererMeasures;
+
     // The window surface is replaced when the user resizes the window.
     void refresh_screen();
-    void handle_key(SDL_Keycode key);
-    void handle_wheel(int y);
-    // On the guide and the records a drag scrolls and a tap that barely moves goes back.
-    void pointer_moved(Point pointer_pos);
-    void pointer_released();
-    [[nodiscard]] int guide_page_lines() const;
-    [[nodiscard]] int option_bottom_margin() const;
+    void handle_input(const Input& input);
+    [[nodiscard]] Screen& screen_on_show() const;
     void own_update();
     void own_draw();
-
-    struct PointerDrag {
-        Point start;
-        int start_offset = 0;
-        bool scrolling = false;
-    };
-    std::optional<PointerDrag> drag;
-
-    std::optional<FrameKey> drawn_frame;
-    bool window_needs_frame = true;
-
-    // Fitted question-text sizes by (text, rectangle width, height).
-    std::map<std::tuple<std::string, int, int>, int> fitted_sizes;
 
     GameClassSettings settings;
     ScreenSettings sizes;
     bool browser_build;
-    std::filesystem::path icon_dir;
     WindowPtr window;
-
-public:
     SDL_Surface* screen = nullptr; // owned by the window
     FrameClock clock;
-    LanguageManager language_manager;
-    std::unique_ptr<LevelProvider> level_manager;
+    std::unique_ptr<RendererMeasures> measures;
+    GameFlow flow;
     std::unique_ptr<UIRenderer> ui_renderer;
-
-    GameState state = GameState::MENU;
-    int feedback_timer = 0;
-    std::string feedback_text;
-    Color feedback_color = COLORS.SUCCESS;
-    std::vector<Rect> option_rects;
-    int keyboard_focus_index = 0;
-    std::map<int, FontPtr> _font_cache;
-    std::vector<std::string> summary_lines;
-    int license_scroll_offset = 0;
-    // The records screen, read from the log each time it opens.
-    std::optional<RecordsLayout> records_layout;
-    int records_scroll_offset = 0;
-    int total_score = 0;
-    int total_trials = 0;
-    bool study_phase = false;
-    std::vector<StudyScreen> study_screens;
-    int study_index = 0;
-    SessionLogger session_logger;
-    bool session_active = false;
-    std::vector<ContentBlock> _web_content_blocks;
-
-    // Installed once, in the browser build, before the first frame.
     std::unique_ptr<FrameOverlay> overlay;
 
-    // Set by _layout when the first question is laid out.
-    std::optional<Rect> board_rect;
-    std::optional<Rect> prompt_rect;
+    std::unique_ptr<MenuScreen> menu_screen;
+    std::unique_ptr<PlayScreen> play_screen;
+    std::unique_ptr<LevelCompleteScreen> level_complete_screen;
+    std::unique_ptr<GameCompleteScreen> game_complete_screen;
+    std::unique_ptr<GuideScreen> guide_screen;
+    std::unique_ptr<RecordsScreen> records_screen;
+
+    std::optional<FrameKey> drawn_frame;
+    bool window_needs_frame = true;
 };

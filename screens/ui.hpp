@@ -2,8 +2,8 @@
 
 #include "app/constants.hpp"
 #include "app/sdl_handles.hpp"
-#include "screens/language.hpp"
-#include "screens/records_view.hpp"
+#include "content/language.hpp"
+#include "flow/records_view.hpp"
 #include "screens/text_cache.hpp"
 
 #include <SDL.h>

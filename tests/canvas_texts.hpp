@@ -3,9 +3,9 @@
 // Every text the game can show: the canvas texts, the dialog texts of the
 // browser build and every question of the word bank with its options.
 
+#include "content/language.hpp"
 #include "content/levels.hpp"
-#include "screens/language.hpp"
-#include "screens/records_view.hpp"
+#include "flow/records_view.hpp"
 #include "web/web_dom_overlay.hpp"
 
 #include <sstream>

@@ -1,6 +1,6 @@
 #include "app/game.hpp"
 #include "content/levels.hpp"
-#include "engine/board_layout.hpp"
+#include "flow/board_layout.hpp"
 #include "platform/system_log_storage.hpp"
 #include "screens/senior_helpers.hpp"
 #include "tests/pixels.hpp"
@@ -94,8 +94,8 @@ protected:
     {
         SDL_Event event{};
         event.type = type;
-        event.tfinger.x = static_cast<float>(at.x + 0.5) / static_cast<float>(game->screen->w);
-        event.tfinger.y = static_cast<float>(at.y + 0.5) / static_cast<float>(game->screen->h);
+        event.tfinger.x = static_cast<float>(at.x + 0.5) / static_cast<float>(game->surface()->w);
+        event.tfinger.y = static_cast<float>(at.y + 0.5) / static_cast<float>(game->surface()->h);
         return event;
     }
 
@@ -144,10 +144,10 @@ protected:
         push(event);
     }
 
-    [[nodiscard]] int correct_index() const { return game->level_manager->get_current_trial()->correct_index; }
+    [[nodiscard]] int correct_index() const { return game->levels().get_current_trial()->correct_index; }
     [[nodiscard]] Point option_centre(int index) const
     {
-        return game->option_rects.at(static_cast<std::size_t>(index)).center();
+        return game->view().option_rects.at(static_cast<std::size_t>(index)).center();
     }
 
     // Answers the current question by clicking an option and runs the feedback
@@ -157,9 +157,26 @@ protected:
         const int wrong = (correct_index() + 1) % 4;
         click(option_centre(right ? correct_index() : wrong));
         pass(true);
-        ASSERT_EQ(game->state, GameState::FEEDBACK);
+        ASSERT_EQ(game->view().state, GameState::FEEDBACK);
         for (int frame = 1; frame < game->feedback_frames() - 1; ++frame) {
             pass();
+        }
+    }
+
+    // Plays a level to its end from wherever the game is: the first level of
+    // a new game from the menu, or the game's last level when `last`.
+    void finish_level(bool last)
+    {
+        if (game->view().state == GameState::MENU) {
+            key(SDLK_SPACE);
+            pass();
+        }
+        game->start_level(last ? TOTAL_LEVELS - 1 : game->levels().current_level());
+        for (int question = 0; question < TRIALS_PER_LEVEL; ++question) {
+            game->_handle_choice(correct_index());
+            for (int frame = 0; frame < game->feedback_frames(); ++frame) {
+                pass();
+            }
         }
     }
 
@@ -194,8 +211,8 @@ protected:
 
     [[nodiscard]] bool last_guide_line_shows() const
     {
-        const auto shown = license_line_positions(game->license_scroll_offset, game->screen_sizes().height,
-                                                  game->ui_renderer->guide_metrics());
+        const auto shown = license_line_positions(game->view().license_scroll_offset, game->screen_sizes().height,
+                                                  game->renderer()->guide_metrics());
         return !shown.empty() && shown.back().first == 15;
     }
 };
@@ -204,13 +221,13 @@ TEST_F(SmallWindowPlay, GuideScrollsToItsLastLineAndNoFurther)
 {
     key(SDLK_i);
     pass(true);
-    ASSERT_EQ(game->state, GameState::LICENSE);
+    ASSERT_EQ(game->view().state, GameState::LICENSE);
     ASSERT_FALSE(last_guide_line_shows()) << "the guide does not fit this window";
     for (int i = 0; i < 24; ++i) {
         wheel(-1);
     }
     pass(true);
-    const int most = game->license_scroll_offset;
+    const int most = game->view().license_scroll_offset;
     EXPECT_GT(most, 0);
     EXPECT_TRUE(last_guide_line_shows()) << "the wheel stops where the last line shows";
     wheel(-1);
@@ -220,28 +237,28 @@ TEST_F(SmallWindowPlay, GuideScrollsToItsLastLineAndNoFurther)
         wheel(1);
     }
     pass();
-    EXPECT_EQ(game->license_scroll_offset, 0);
+    EXPECT_EQ(game->view().license_scroll_offset, 0);
 
     // The keys scroll it as they scroll the records.
     key(SDLK_DOWN);
     key(SDLK_DOWN);
     key(SDLK_UP);
     pass();
-    EXPECT_EQ(game->license_scroll_offset, 1);
+    EXPECT_EQ(game->view().license_scroll_offset, 1);
     key(SDLK_PAGEDOWN);
     pass();
-    EXPECT_EQ(game->license_scroll_offset, most);
+    EXPECT_EQ(game->view().license_scroll_offset, most);
     key(SDLK_PAGEUP);
     pass();
-    EXPECT_EQ(game->license_scroll_offset, 0);
+    EXPECT_EQ(game->view().license_scroll_offset, 0);
 
     // Left scrolled, it opens again from its first line.
     key(SDLK_PAGEDOWN);
     key(SDLK_ESCAPE);
     key(SDLK_i);
     pass();
-    EXPECT_EQ(game->state, GameState::LICENSE);
-    EXPECT_EQ(game->license_scroll_offset, 0);
+    EXPECT_EQ(game->view().state, GameState::LICENSE);
+    EXPECT_EQ(game->view().license_scroll_offset, 0);
     EXPECT_EQ(csv(), "") << "the guide opens no session";
 }
 
@@ -249,26 +266,26 @@ TEST_F(SmallWindowPlay, TouchOpensTheGuideAndDragsScrollBothScreens)
 {
     touch(guide_button_rect().center());
     pass(true);
-    ASSERT_EQ(game->state, GameState::LICENSE) << "the menu's guide button opens the guide, not a game";
-    EXPECT_FALSE(game->session_active);
+    ASSERT_EQ(game->view().state, GameState::LICENSE) << "the menu's guide button opens the guide, not a game";
+    EXPECT_FALSE(game->view().session_active);
 
     // Dragging up shows what lies below; the finger lifts without leaving.
     drag({500, 450}, {500, 250});
     pass(true);
-    EXPECT_EQ(game->state, GameState::LICENSE);
+    EXPECT_EQ(game->view().state, GameState::LICENSE);
     EXPECT_TRUE(last_guide_line_shows());
     drag({500, 200}, {500, 500});
     pass();
-    EXPECT_EQ(game->license_scroll_offset, 0);
+    EXPECT_EQ(game->view().license_scroll_offset, 0);
     mouse_drag({500, 450}, {500, 300});
     pass();
-    EXPECT_GT(game->license_scroll_offset, 0) << "a mouse drag scrolls too";
-    EXPECT_EQ(game->state, GameState::LICENSE);
+    EXPECT_GT(game->view().license_scroll_offset, 0) << "a mouse drag scrolls too";
+    EXPECT_EQ(game->view().state, GameState::LICENSE);
 
     // A tap that wobbles a little still goes back.
     drag({500, 400}, {510, 412});
     pass();
-    EXPECT_EQ(game->state, GameState::MENU);
+    EXPECT_EQ(game->view().state, GameState::MENU);
 
     // The records: ten sessions under two charts.
     fs::create_directories(logs);
@@ -279,21 +296,21 @@ TEST_F(SmallWindowPlay, TouchOpensTheGuideAndDragsScrollBothScreens)
     std::ofstream(logs / "orvanta_61_word_completion_sessions.csv", std::ios::binary) << log;
     touch(records_button_rect(game->screen_sizes().width).center());
     pass(true);
-    ASSERT_EQ(game->state, GameState::RECORDS);
-    const int most = records_max_scroll(*game->records_layout);
+    ASSERT_EQ(game->view().state, GameState::RECORDS);
+    const int most = records_max_scroll(*game->view().records_layout);
     ASSERT_GT(most, 0);
     drag({500, 500}, {500, 200});
     pass();
-    EXPECT_EQ(game->state, GameState::RECORDS);
-    EXPECT_EQ(game->records_scroll_offset, std::min(most, 300)) << "the content follows the finger";
+    EXPECT_EQ(game->view().state, GameState::RECORDS);
+    EXPECT_EQ(game->view().records_scroll_offset, std::min(most, 300)) << "the content follows the finger";
     for (int i = 0; i < 10; ++i) {
         drag({500, 520}, {500, 100});
     }
     pass();
-    EXPECT_EQ(game->records_scroll_offset, most) << "and stops at its end";
+    EXPECT_EQ(game->view().records_scroll_offset, most) << "and stops at its end";
     touch({500, 300});
     pass();
-    EXPECT_EQ(game->state, GameState::MENU);
+    EXPECT_EQ(game->view().state, GameState::MENU);
     EXPECT_EQ(csv(), log) << "viewing the records never changes the log";
 }
 
@@ -302,13 +319,13 @@ TEST_F(SmallWindowPlay, GuideAndRecordsSayWhenMoreLiesBelow)
     // The bottom line's width tells which of its two texts is drawn.
     const auto bottom_line_width = [this] {
         game->draw();
-        const auto ink = ink_box(game->screen, COLORS.DARK_GRAY,
+        const auto ink = ink_box(game->surface(), COLORS.DARK_GRAY,
                                  {0, game->screen_sizes().height - 50, game->screen_sizes().width, 50});
         return ink ? ink->w : 0;
     };
     const int more =
-        text_width(game->ui_renderer->small(), "아래로 내리면 더 있습니다. ESC 또는 화면 터치로 돌아갑니다.");
-    const int plain = text_width(game->ui_renderer->small(), "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다.");
+        text_width(game->renderer()->small(), "아래로 내리면 더 있습니다. ESC 또는 화면 터치로 돌아갑니다.");
+    const int plain = text_width(game->renderer()->small(), "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다.");
     ASSERT_GT(more - plain, 40);
 
     key(SDLK_i);
@@ -340,25 +357,25 @@ TEST_F(Play, WholeGameOfTwentyLevelsWritesOneCompletedRow)
 {
     key(SDLK_SPACE);
     pass(true);
-    ASSERT_EQ(game->state, GameState::PLAYING);
+    ASSERT_EQ(game->view().state, GameState::PLAYING);
     int answered = 0;
     for (int level = 0; level < TOTAL_LEVELS; ++level) {
         for (int question = 0; question < TRIALS_PER_LEVEL; ++question) {
-            EXPECT_EQ(game->keyboard_focus_index, 0) << "the focus starts on the first option";
+            EXPECT_EQ(game->view().keyboard_focus_index, 0) << "the focus starts on the first option";
             answer(answered < 100);
             pass(true);
             ++answered;
         }
         if (level < TOTAL_LEVELS - 1) {
-            ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE) << "level " << level + 1;
+            ASSERT_EQ(game->view().state, GameState::LEVEL_COMPLETE) << "level " << level + 1;
             EXPECT_EQ(csv(), "") << "the session stays open between levels";
             key(SDLK_RETURN);
             pass(true);
         }
     }
-    ASSERT_EQ(game->state, GameState::GAME_COMPLETE);
-    EXPECT_EQ(game->total_score, 100);
-    EXPECT_EQ(game->total_trials, 120);
+    ASSERT_EQ(game->view().state, GameState::GAME_COMPLETE);
+    EXPECT_EQ(game->view().total_score(), 100);
+    EXPECT_EQ(game->view().total_trials(), 120);
     EXPECT_EQ(csv(), HEADER + row("completed", 100, 20));
 
     close_window();
@@ -381,14 +398,14 @@ TEST_F(Play, RecordsTellHowFarEachGameWentFromTheRowsItWrote)
             pass();
         }
     }
-    ASSERT_EQ(game->state, GameState::GAME_COMPLETE);
+    ASSERT_EQ(game->view().state, GameState::GAME_COMPLETE);
     key(SDLK_RETURN);
     key(SDLK_RETURN);
     pass();
     for (int answered = 0; answered < 8; ++answered) {
         answer(answered % 2 == 0);
         pass();
-        if (game->state == GameState::LEVEL_COMPLETE) {
+        if (game->view().state == GameState::LEVEL_COMPLETE) {
             key(SDLK_RETURN);
             pass();
         }
@@ -403,8 +420,8 @@ TEST_F(Play, RecordsTellHowFarEachGameWentFromTheRowsItWrote)
 
     key(SDLK_r);
     pass(true);
-    ASSERT_EQ(game->state, GameState::RECORDS);
-    const RecordsLayout& layout = *game->records_layout;
+    ASSERT_EQ(game->view().state, GameState::RECORDS);
+    const RecordsLayout& layout = *game->view().records_layout;
     EXPECT_EQ(layout.texts.at(1).text, "가장 높이 오른 단계는 20단계입니다.");
     const auto cells_of = [&](const std::string& status) {
         std::vector<std::string> cells;
@@ -435,7 +452,7 @@ TEST_F(Play, LevelSummaryAndKeyboardAnswers)
                 key(SDLK_DOWN);
             }
             pass();
-            ASSERT_EQ(game->keyboard_focus_index, target);
+            ASSERT_EQ(game->view().keyboard_focus_index, target);
             key(SDLK_SPACE);
         } else {
             if (correct_index() == 0) {
@@ -444,7 +461,7 @@ TEST_F(Play, LevelSummaryAndKeyboardAnswers)
             key(SDLK_RETURN);
         }
         pass();
-        ASSERT_EQ(game->state, GameState::FEEDBACK);
+        ASSERT_EQ(game->view().state, GameState::FEEDBACK);
         key(SDLK_UP); // ignored during the feedback
         key(SDLK_SPACE);
         click(option_centre(correct_index()));
@@ -453,9 +470,9 @@ TEST_F(Play, LevelSummaryAndKeyboardAnswers)
         }
     }
     pass();
-    ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
-    EXPECT_EQ(game->summary_lines, (std::vector<std::string>{"이번 단계 점수 4 / 6"}));
-    EXPECT_EQ(game->total_trials, 6) << "presses during the feedback answered nothing";
+    ASSERT_EQ(game->view().state, GameState::LEVEL_COMPLETE);
+    EXPECT_EQ(game->view().summary_lines, (std::vector<std::string>{"이번 단계 점수 4 / 6"}));
+    EXPECT_EQ(game->view().total_trials(), 6) << "presses during the feedback answered nothing";
 }
 
 TEST_F(Play, FeedbackLastsItsFramesAndTheToastShowsMeanwhile)
@@ -464,16 +481,16 @@ TEST_F(Play, FeedbackLastsItsFramesAndTheToastShowsMeanwhile)
     pass();
     click(option_centre(correct_index()));
     pass(); // this pass's update is the first of the 72
-    EXPECT_EQ(game->feedback_timer, 71);
-    EXPECT_EQ(game->feedback_text, "맞았습니다.");
+    EXPECT_EQ(game->view().feedback_timer, 71);
+    EXPECT_EQ(game->view().feedback_text, "맞았습니다.");
     for (int frame = 2; frame < 72; ++frame) {
         pass();
-        ASSERT_EQ(game->state, GameState::FEEDBACK);
+        ASSERT_EQ(game->view().state, GameState::FEEDBACK);
     }
-    EXPECT_EQ(game->feedback_timer, 1);
+    EXPECT_EQ(game->view().feedback_timer, 1);
     pass();
-    EXPECT_EQ(game->state, GameState::PLAYING);
-    EXPECT_EQ(game->level_manager->get_level_info().question, 2);
+    EXPECT_EQ(game->view().state, GameState::PLAYING);
+    EXPECT_EQ(game->levels().get_level_info().question, 2);
 }
 
 TEST_F(Play, BrowserFeedbackLastsSixtyFrames)
@@ -484,13 +501,13 @@ TEST_F(Play, BrowserFeedbackLastsSixtyFrames)
     pass();
     key(SDLK_RETURN);
     pass();
-    ASSERT_EQ(game->state, GameState::FEEDBACK);
+    ASSERT_EQ(game->view().state, GameState::FEEDBACK);
     for (int frame = 2; frame < 60; ++frame) { // the toast shows for 59 passes
         pass();
     }
-    EXPECT_EQ(game->state, GameState::FEEDBACK);
+    EXPECT_EQ(game->view().state, GameState::FEEDBACK);
     pass(); // the 60th moves on
-    EXPECT_EQ(game->state, GameState::PLAYING);
+    EXPECT_EQ(game->view().state, GameState::PLAYING);
 }
 
 TEST_F(Play, EscDuringFeedbackStopsTheSessionWithTheAnswerCounted)
@@ -500,17 +517,17 @@ TEST_F(Play, EscDuringFeedbackStopsTheSessionWithTheAnswerCounted)
     click(option_centre(correct_index()));
     key(SDLK_ESCAPE);
     pass(true);
-    EXPECT_EQ(game->state, GameState::MENU);
-    EXPECT_EQ(game->feedback_timer, 0);
+    EXPECT_EQ(game->view().state, GameState::MENU);
+    EXPECT_EQ(game->view().feedback_timer, 0);
     EXPECT_EQ(csv(), HEADER + row("stopped", 1, 0));
 
     // A new game at once: its first question, no toast, a new session with totals at 0.
     key(SDLK_SPACE);
     pass(true);
-    EXPECT_EQ(game->state, GameState::PLAYING);
-    EXPECT_EQ(game->feedback_timer, 0);
-    EXPECT_EQ(game->total_trials, 0);
-    EXPECT_TRUE(game->session_active);
+    EXPECT_EQ(game->view().state, GameState::PLAYING);
+    EXPECT_EQ(game->view().feedback_timer, 0);
+    EXPECT_EQ(game->view().total_trials(), 0);
+    EXPECT_TRUE(game->view().session_active);
 }
 
 struct EarlyExit {
@@ -571,18 +588,18 @@ TEST_F(Play, CloseDuringTheLastFeedbackWritesOneStoppedRow)
             }
             answer(true);
             pass();
-            if (game->state == GameState::LEVEL_COMPLETE) {
+            if (game->view().state == GameState::LEVEL_COMPLETE) {
                 click({1, 1});
                 pass();
             }
         }
     }
-    ASSERT_EQ(game->level_manager->get_level_info().level, 20);
+    ASSERT_EQ(game->levels().get_level_info().level, 20);
     answer(false);
-    ASSERT_EQ(game->feedback_timer, 1);
+    ASSERT_EQ(game->view().feedback_timer, 1);
     close_window();
     EXPECT_FALSE(pass(true)); // the same pass's update runs the timer out
-    EXPECT_EQ(game->state, GameState::GAME_COMPLETE);
+    EXPECT_EQ(game->view().state, GameState::GAME_COMPLETE);
     EXPECT_EQ(csv(), HEADER + row("stopped", 119, 1));
 }
 
@@ -596,20 +613,20 @@ TEST_F(Play, GuideThatFitsCannotBeScrolledAway)
     key(SDLK_PAGEDOWN);
     key(SDLK_DOWN);
     pass(true);
-    ASSERT_EQ(game->state, GameState::LICENSE);
-    EXPECT_EQ(game->license_scroll_offset, 0) << "every line fits at 1440 x 900: nothing to scroll";
-    EXPECT_EQ(license_line_positions(game->license_scroll_offset, game->screen_sizes().height,
-                                     game->ui_renderer->guide_metrics())
+    ASSERT_EQ(game->view().state, GameState::LICENSE);
+    EXPECT_EQ(game->view().license_scroll_offset, 0) << "every line fits at 1440 x 900: nothing to scroll";
+    EXPECT_EQ(license_line_positions(game->view().license_scroll_offset, game->screen_sizes().height,
+                                     game->renderer()->guide_metrics())
                   .size(),
               16U);
     key(SDLK_SPACE);
     key(SDLK_RETURN);
     key(SDLK_i);
     pass();
-    EXPECT_EQ(game->state, GameState::LICENSE) << "Space, Return and I do nothing here";
+    EXPECT_EQ(game->view().state, GameState::LICENSE) << "Space, Return and I do nothing here";
     click({700, 400});
     pass();
-    EXPECT_EQ(game->state, GameState::MENU);
+    EXPECT_EQ(game->view().state, GameState::MENU);
     EXPECT_EQ(csv(), "") << "the guide opens no session";
 }
 
@@ -617,8 +634,8 @@ TEST_F(Play, OnlyOptionsTakePressesWhileAnswering)
 {
     key(SDLK_SPACE);
     pass();
-    const Rect first = game->option_rects[0];
-    const Rect second = game->option_rects[1];
+    const Rect first = game->view().option_rects[0];
+    const Rect second = game->view().option_rects[1];
     click({first.right() + 2, first.center().y}); // in the gap between the buttons
     click({5, 5});
     click({first.right(), first.y}); // right edge is outside
@@ -626,10 +643,10 @@ TEST_F(Play, OnlyOptionsTakePressesWhileAnswering)
     wheel(-1);
     key(SDLK_i);
     pass();
-    EXPECT_EQ(game->state, GameState::PLAYING);
+    EXPECT_EQ(game->view().state, GameState::PLAYING);
     click({second.x, second.bottom() - 1});
     pass();
-    EXPECT_EQ(game->state, GameState::FEEDBACK);
+    EXPECT_EQ(game->view().state, GameState::FEEDBACK);
 }
 
 TEST_F(Play, OneTapIsOnePress)
@@ -640,12 +657,12 @@ TEST_F(Play, OneTapIsOnePress)
     touch(options[0].center());
     click(options[0].center(), SDL_TOUCH_MOUSEID); // SDL's synthetic copy of the tap
     pass();
-    EXPECT_EQ(game->state, GameState::PLAYING);
-    EXPECT_EQ(game->total_trials, 0);
+    EXPECT_EQ(game->view().state, GameState::PLAYING);
+    EXPECT_EQ(game->view().total_trials(), 0);
     touch(option_centre(3));
     pass();
-    EXPECT_EQ(game->state, GameState::FEEDBACK);
-    EXPECT_EQ(game->total_trials, 1);
+    EXPECT_EQ(game->view().state, GameState::FEEDBACK);
+    EXPECT_EQ(game->view().total_trials(), 1);
 }
 
 TEST_F(Play, HeldKeyActsOnce)
@@ -656,7 +673,7 @@ TEST_F(Play, HeldKeyActsOnce)
     repeat.key.repeat = 1;
     push(repeat);
     pass();
-    EXPECT_EQ(game->state, GameState::MENU);
+    EXPECT_EQ(game->view().state, GameState::MENU);
 }
 
 TEST_F(Play, CompletionScreensLeadOn)
@@ -667,17 +684,17 @@ TEST_F(Play, CompletionScreensLeadOn)
         answer(true);
         pass();
     }
-    ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
+    ASSERT_EQ(game->view().state, GameState::LEVEL_COMPLETE);
     key(SDLK_i);
     wheel(-1);
     key(SDLK_LEFT);
     pass(true);
-    EXPECT_EQ(game->state, GameState::LEVEL_COMPLETE);
+    EXPECT_EQ(game->view().state, GameState::LEVEL_COMPLETE);
     touch({10, 10});
     pass(true);
-    EXPECT_EQ(game->state, GameState::PLAYING);
-    EXPECT_EQ(game->level_manager->get_level_info().level, 2);
-    EXPECT_EQ(game->total_trials, 6) << "totals run over the levels of a game";
+    EXPECT_EQ(game->view().state, GameState::PLAYING);
+    EXPECT_EQ(game->levels().get_level_info().level, 2);
+    EXPECT_EQ(game->view().total_trials(), 6) << "totals run over the levels of a game";
 }
 
 } // namespace
@@ -715,8 +732,8 @@ TEST_F(Play, TenThousandEventsInOneFrame)
         }
     }
     EXPECT_TRUE(pass(true));
-    EXPECT_EQ(game->total_trials, 1);
-    EXPECT_EQ(game->state, GameState::FEEDBACK);
+    EXPECT_EQ(game->view().total_trials(), 1);
+    EXPECT_EQ(game->view().state, GameState::FEEDBACK);
 }
 
 TEST_F(Play, UnwritableLogDirectoryNeverStopsTheGame)
@@ -735,10 +752,10 @@ TEST_F(Play, UnwritableLogDirectoryNeverStopsTheGame)
     pass(true);
     key(SDLK_ESCAPE);
     EXPECT_TRUE(pass(true));
-    EXPECT_EQ(game->state, GameState::MENU);
+    EXPECT_EQ(game->view().state, GameState::MENU);
     key(SDLK_SPACE);
     pass(true);
-    EXPECT_EQ(game->state, GameState::PLAYING) << "a new game starts as usual";
+    EXPECT_EQ(game->view().state, GameState::PLAYING) << "a new game starts as usual";
     close_window();
     EXPECT_FALSE(pass(true));
     EXPECT_TRUE(fs::is_regular_file(blocked));
@@ -757,11 +774,11 @@ TEST_F(Play, TinyAndHugeWindowsKeepDrawing)
     for (const auto& [w, h] : {std::pair{1, 1}, std::pair{4000, 3000}, std::pair{1440, 900}}) {
         SDL_SetWindowSize(game->sdl_window(), w, h);
         EXPECT_TRUE(pass(true));
-        EXPECT_EQ(game->screen->w, w);
-        EXPECT_EQ(game->state, GameState::FEEDBACK);
+        EXPECT_EQ(game->surface()->w, w);
+        EXPECT_EQ(game->view().state, GameState::FEEDBACK);
     }
     // The layout keeps the size fixed at start-up, whatever the window does.
-    EXPECT_EQ(game->option_rects[0], (Rect{160, 526, 548, 126}));
+    EXPECT_EQ(game->view().option_rects[0], (Rect{160, 526, 548, 126}));
 }
 
 } // namespace
@@ -810,10 +827,10 @@ TEST_F(Play, FrameIsDrawnWhenWhatItShowsChangesAndOnlyThen)
     EXPECT_TRUE(loop_pass(*game)) << "the feedback toast and the new score";
     EXPECT_FALSE(loop_pass(*game)) << "the toast counting down looks the same";
     int passes = 2; // the pass of the click and the one above
-    while (game->state == GameState::FEEDBACK && passes < 1000) {
+    while (game->view().state == GameState::FEEDBACK && passes < 1000) {
         const bool drew = loop_pass(*game);
         ++passes;
-        EXPECT_EQ(drew, game->state != GameState::FEEDBACK) << "pass " << passes;
+        EXPECT_EQ(drew, game->view().state != GameState::FEEDBACK) << "pass " << passes;
     }
     EXPECT_EQ(passes, game->feedback_frames()) << "the feedback lasts its passes";
     EXPECT_FALSE(loop_pass(*game)) << "the second question, drawn once";
@@ -833,9 +850,9 @@ TEST_F(Play, SkippedPassesLeaveTheFrameAsAFreshDrawWouldBe)
     // Play while drawing only on change, and compare the window with a frame
     // drawn from scratch after every pass: no stale frame, ever.
     const auto same_as_fresh = [this] {
-        const SurfacePtr shown(SDL_ConvertSurfaceFormat(game->screen, SDL_PIXELFORMAT_ARGB8888, 0));
+        const SurfacePtr shown(SDL_ConvertSurfaceFormat(game->surface(), SDL_PIXELFORMAT_ARGB8888, 0));
         game->draw();
-        const SurfacePtr fresh(SDL_ConvertSurfaceFormat(game->screen, SDL_PIXELFORMAT_ARGB8888, 0));
+        const SurfacePtr fresh(SDL_ConvertSurfaceFormat(game->surface(), SDL_PIXELFORMAT_ARGB8888, 0));
         return shown && fresh &&
                std::equal(static_cast<const Uint8*>(shown->pixels),
                           static_cast<const Uint8*>(shown->pixels) + shown->pitch * shown->h,
@@ -866,37 +883,37 @@ TEST_F(Play, SecondLevelSummaryCountsThatLevelAndFeedbackSaysWhichAnswer)
     pass();
     for (int i = 0; i < TRIALS_PER_LEVEL; ++i) {
         answer(true);
-        EXPECT_EQ(game->feedback_text, "맞았습니다.");
-        EXPECT_EQ(game->feedback_color, (Color{73, 171, 112}));
+        EXPECT_EQ(game->view().feedback_text, "맞았습니다.");
+        EXPECT_EQ(game->view().feedback_color, (Color{73, 171, 112}));
         pass();
     }
-    ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
-    EXPECT_EQ(game->summary_lines, (std::vector<std::string>{"이번 단계 점수 6 / 6"}));
+    ASSERT_EQ(game->view().state, GameState::LEVEL_COMPLETE);
+    EXPECT_EQ(game->view().summary_lines, (std::vector<std::string>{"이번 단계 점수 6 / 6"}));
     key(SDLK_SPACE);
     pass();
-    ASSERT_EQ(game->level_manager->get_level_info().level, 2);
+    ASSERT_EQ(game->levels().get_level_info().level, 2);
     for (int i = 0; i < TRIALS_PER_LEVEL; ++i) {
         answer(i % 2 == 0);
-        EXPECT_EQ(game->feedback_text, i % 2 == 0 ? "맞았습니다." : "문장을 한 번 더 읽어 보세요.");
-        EXPECT_EQ(game->feedback_color, (i % 2 == 0 ? Color{73, 171, 112} : Color{215, 95, 95}));
+        EXPECT_EQ(game->view().feedback_text, i % 2 == 0 ? "맞았습니다." : "문장을 한 번 더 읽어 보세요.");
+        EXPECT_EQ(game->view().feedback_color, (i % 2 == 0 ? Color{73, 171, 112} : Color{215, 95, 95}));
         pass();
     }
-    ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
-    EXPECT_EQ(game->summary_lines, (std::vector<std::string>{"이번 단계 점수 3 / 6"})) << "the level's figures";
-    EXPECT_EQ(game->total_score, 9);
-    EXPECT_EQ(game->total_trials, 12);
+    ASSERT_EQ(game->view().state, GameState::LEVEL_COMPLETE);
+    EXPECT_EQ(game->view().summary_lines, (std::vector<std::string>{"이번 단계 점수 3 / 6"})) << "the level's figures";
+    EXPECT_EQ(game->view().total_score(), 9);
+    EXPECT_EQ(game->view().total_trials(), 12);
 
     // Esc during a feedback clears its text along with the session.
     key(SDLK_SPACE);
     pass();
     click(option_centre(0));
     pass();
-    ASSERT_EQ(game->state, GameState::FEEDBACK);
+    ASSERT_EQ(game->view().state, GameState::FEEDBACK);
     key(SDLK_ESCAPE);
     pass();
-    EXPECT_EQ(game->state, GameState::MENU);
-    EXPECT_EQ(game->feedback_text, "");
-    EXPECT_EQ(game->feedback_timer, 0);
+    EXPECT_EQ(game->view().state, GameState::MENU);
+    EXPECT_EQ(game->view().feedback_text, "");
+    EXPECT_EQ(game->view().feedback_timer, 0);
 }
 
 TEST_F(SmallWindowPlay, ArrowsAndWheelActOnlyWhereTheyBelong)
@@ -905,41 +922,46 @@ TEST_F(SmallWindowPlay, ArrowsAndWheelActOnlyWhereTheyBelong)
     key(SDLK_i);
     wheel(-3);
     pass();
-    ASSERT_EQ(game->license_scroll_offset, 3);
+    ASSERT_EQ(game->view().license_scroll_offset, 3);
     key(SDLK_ESCAPE);
     pass();
-    ASSERT_EQ(game->state, GameState::MENU);
+    ASSERT_EQ(game->view().state, GameState::MENU);
     for (const SDL_Keycode arrow : {SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_UP, SDLK_RIGHT}) {
         key(arrow);
     }
     wheel(2);
     pass();
-    EXPECT_EQ(game->keyboard_focus_index, 0) << "arrows on the menu";
-    EXPECT_EQ(game->license_scroll_offset, 3) << "the wheel on the menu";
+    EXPECT_EQ(game->view().keyboard_focus_index, 0) << "arrows on the menu";
+    EXPECT_EQ(game->view().license_scroll_offset, 3) << "the wheel on the menu";
 
     key(SDLK_SPACE);
     pass();
     wheel(2);
     key(SDLK_RIGHT);
     pass();
-    EXPECT_EQ(game->license_scroll_offset, 3) << "the wheel during a question";
-    EXPECT_EQ(game->keyboard_focus_index, 1) << "arrows move the ring while answering";
+    EXPECT_EQ(game->view().license_scroll_offset, 3) << "the wheel during a question";
+    EXPECT_EQ(game->view().keyboard_focus_index, 1) << "arrows move the ring while answering";
     click(option_centre(0));
     pass();
-    EXPECT_EQ(game->keyboard_focus_index, 0) << "the ring moves to the option the click chose";
+    EXPECT_EQ(game->view().keyboard_focus_index, 0) << "the ring moves to the option the click chose";
     key(SDLK_DOWN);
     wheel(1);
     pass();
-    EXPECT_EQ(game->keyboard_focus_index, 0) << "arrows during the feedback";
-    EXPECT_EQ(game->license_scroll_offset, 3) << "the wheel during the feedback";
+    EXPECT_EQ(game->view().keyboard_focus_index, 0) << "arrows during the feedback";
+    EXPECT_EQ(game->view().license_scroll_offset, 3) << "the wheel during the feedback";
 
+    for (int f = 1; f < game->feedback_frames(); ++f) {
+        pass();
+    }
     for (const GameState still : {GameState::LEVEL_COMPLETE, GameState::GAME_COMPLETE}) {
-        game->state = still;
+        finish_level(still == GameState::GAME_COMPLETE);
+        ASSERT_EQ(game->view().state, still);
+        const int focus = game->view().keyboard_focus_index;
         key(SDLK_DOWN);
         wheel(-1);
         pass();
-        EXPECT_EQ(game->keyboard_focus_index, 0) << "arrows on a completion screen";
-        EXPECT_EQ(game->license_scroll_offset, 3) << "the wheel on a completion screen";
+        EXPECT_EQ(game->view().keyboard_focus_index, focus) << "arrows on a completion screen";
+        EXPECT_EQ(game->view().license_scroll_offset, 3) << "the wheel on a completion screen";
     }
 }
 
@@ -962,16 +984,17 @@ TEST_F(Play, GameCompleteScreenGoesBackToTheMenuOnAnyPress)
          }},
     };
     for (const Case& c : cases) {
-        game->state = GameState::GAME_COMPLETE;
+        finish_level(true);
+        ASSERT_EQ(game->view().state, GameState::GAME_COMPLETE) << c.what;
         c.press();
         pass();
-        EXPECT_EQ(game->state, GameState::MENU) << c.what;
+        EXPECT_EQ(game->view().state, GameState::MENU) << c.what;
     }
-    game->state = GameState::GAME_COMPLETE;
+    finish_level(true);
     key(SDLK_ESCAPE);
     key(SDLK_i);
     pass();
-    EXPECT_EQ(game->state, GameState::GAME_COMPLETE) << "Esc and I do nothing there";
+    EXPECT_EQ(game->view().state, GameState::GAME_COMPLETE) << "Esc and I do nothing there";
 }
 
 namespace {
@@ -1000,20 +1023,20 @@ TEST_F(Play, PassThatSeesTheCloseRequestStillUpdatesAndDraws)
 {
     auto overlay = std::make_unique<ScriptedPasses>();
     ScriptedPasses& passes = *overlay;
-    game->overlay = std::move(overlay);
+    game->install_overlay(std::move(overlay));
     key(SDLK_SPACE);
     pass();
     click(option_centre(0));
     pass(true);
-    ASSERT_EQ(game->state, GameState::FEEDBACK);
-    const int timer = game->feedback_timer;
+    ASSERT_EQ(game->view().state, GameState::FEEDBACK);
+    const int timer = game->view().feedback_timer;
     passes.updates = 0;
     passes.draws = 0;
     close_window();
     game->run();
     EXPECT_EQ(passes.updates, 1) << "one pass, the one that saw the close request";
     EXPECT_EQ(passes.draws, 1) << "it still drew";
-    EXPECT_EQ(game->feedback_timer, timer - 1) << "it still updated";
+    EXPECT_EQ(game->view().feedback_timer, timer - 1) << "it still updated";
     EXPECT_EQ(csv(), HEADER + row("stopped", correct_index() == 0 ? 1 : 0, correct_index() == 0 ? 0 : 1));
 }
 
@@ -1034,13 +1057,13 @@ TEST_F(Play, FailureInsideTheLoopStillWritesTheStoppedRow)
             overlay->on_update = [&c, &ran](ChoiceGame& playing, int pass) {
                 ran = true;
                 if (pass == 2 && c.session_open) {
-                    playing._start_new_game();
+                    playing.apply(action::Start{});
                 }
                 if (pass == c.failing_pass) {
                     throw std::runtime_error("a fault in the frame loop");
                 }
             };
-            game->overlay = std::move(overlay);
+            game->install_overlay(std::move(overlay));
             return std::move(game);
         });
         EXPECT_TRUE(ran) << c.what;
@@ -1054,20 +1077,20 @@ TEST_F(Play, ButtonEdgesAreExclusiveOnTheRightAndAtTheBottom)
 {
     key(SDLK_SPACE);
     pass();
-    const Rect first = game->option_rects.at(0);
+    const Rect first = game->view().option_rects.at(0);
     ASSERT_EQ(first, (Rect{160, 526, 548, 126}));
     // Just past the right edge (708) and the bottom edge (652): the gaps, no answer.
     click({708, 600});
     click({400, 652});
     pass();
-    EXPECT_EQ(game->state, GameState::PLAYING);
-    EXPECT_EQ(game->total_trials, 0);
+    EXPECT_EQ(game->view().state, GameState::PLAYING);
+    EXPECT_EQ(game->view().total_trials(), 0);
     // The last pixel column of the button is the button.
     click({707, 651});
     pass();
-    EXPECT_EQ(game->state, GameState::FEEDBACK);
-    EXPECT_EQ(game->total_trials, 1);
-    EXPECT_EQ(game->feedback_text, correct_index() == 0 ? "맞았습니다." : "문장을 한 번 더 읽어 보세요.");
+    EXPECT_EQ(game->view().state, GameState::FEEDBACK);
+    EXPECT_EQ(game->view().total_trials(), 1);
+    EXPECT_EQ(game->view().feedback_text, correct_index() == 0 ? "맞았습니다." : "문장을 한 번 더 읽어 보세요.");
 }
 
 TEST_F(Play, RecordsOpenFromTheMenuScrollAndLeaveWithoutTouchingTheLog)
@@ -1075,14 +1098,14 @@ TEST_F(Play, RecordsOpenFromTheMenuScrollAndLeaveWithoutTouchingTheLog)
     // The empty state first: the friendly lines, no charts.
     key(SDLK_r);
     pass(true);
-    ASSERT_EQ(game->state, GameState::RECORDS);
-    ASSERT_TRUE(game->records_layout.has_value());
-    EXPECT_EQ(game->records_layout->texts.at(0).text, "아직 기록이 없습니다.");
-    EXPECT_TRUE(game->records_layout->axes.empty() && game->records_layout->bars.empty());
-    EXPECT_EQ(records_max_scroll(*game->records_layout), 0);
+    ASSERT_EQ(game->view().state, GameState::RECORDS);
+    ASSERT_TRUE(game->view().records_layout.has_value());
+    EXPECT_EQ(game->view().records_layout->texts.at(0).text, "아직 기록이 없습니다.");
+    EXPECT_TRUE(game->view().records_layout->axes.empty() && game->view().records_layout->bars.empty());
+    EXPECT_EQ(records_max_scroll(*game->view().records_layout), 0);
     key(SDLK_ESCAPE);
     pass();
-    EXPECT_EQ(game->state, GameState::MENU);
+    EXPECT_EQ(game->view().state, GameState::MENU);
     EXPECT_FALSE(fs::exists(logs / "orvanta_61_word_completion_sessions.csv")) << "reading creates no log";
 
     fs::create_directories(logs);
@@ -1095,8 +1118,8 @@ TEST_F(Play, RecordsOpenFromTheMenuScrollAndLeaveWithoutTouchingTheLog)
 
     click(records_button_rect(game->screen_sizes().width).center());
     pass(true);
-    ASSERT_EQ(game->state, GameState::RECORDS) << "the menu's button opens the records, not a game";
-    const RecordsLayout& layout = *game->records_layout;
+    ASSERT_EQ(game->view().state, GameState::RECORDS) << "the menu's button opens the records, not a game";
+    const RecordsLayout& layout = *game->view().records_layout;
     EXPECT_EQ(layout.texts.at(0).text, "모두 12번 했고, 끝까지 마친 게임은 3번입니다.");
     EXPECT_EQ(layout.texts.at(2).text, "읽을 수 없는 줄 1개는 뺐습니다.");
     EXPECT_EQ(layout.dots.size(), 12U);
@@ -1106,34 +1129,34 @@ TEST_F(Play, RecordsOpenFromTheMenuScrollAndLeaveWithoutTouchingTheLog)
     key(SDLK_DOWN);
     wheel(-1);
     pass(true);
-    EXPECT_EQ(game->records_scroll_offset, 2 * RECORDS_SCROLL_STEP);
+    EXPECT_EQ(game->view().records_scroll_offset, 2 * RECORDS_SCROLL_STEP);
     key(SDLK_UP);
     pass(true);
-    EXPECT_EQ(game->records_scroll_offset, RECORDS_SCROLL_STEP);
+    EXPECT_EQ(game->view().records_scroll_offset, RECORDS_SCROLL_STEP);
     for (int i = 0; i < 100; ++i) {
         key(SDLK_PAGEDOWN);
     }
     pass(true);
-    EXPECT_EQ(game->records_scroll_offset, most) << "the last line stops at the bottom of the band";
+    EXPECT_EQ(game->view().records_scroll_offset, most) << "the last line stops at the bottom of the band";
     for (int i = 0; i < 100; ++i) {
         wheel(3);
     }
     pass(true);
-    EXPECT_EQ(game->records_scroll_offset, 0);
+    EXPECT_EQ(game->view().records_scroll_offset, 0);
     key(SDLK_SPACE);
     key(SDLK_r);
     pass();
-    EXPECT_EQ(game->state, GameState::RECORDS) << "Space and R do nothing here";
+    EXPECT_EQ(game->view().state, GameState::RECORDS) << "Space and R do nothing here";
 
     touch({700, 400});
     pass();
-    EXPECT_EQ(game->state, GameState::MENU) << "a tap leaves, as on the guide";
+    EXPECT_EQ(game->view().state, GameState::MENU) << "a tap leaves, as on the guide";
     EXPECT_EQ(csv(), log) << "viewing the records never changes the log";
 
     click({700, 400});
     pass();
-    EXPECT_EQ(game->state, GameState::PLAYING) << "elsewhere on the menu a press still starts a game";
+    EXPECT_EQ(game->view().state, GameState::PLAYING) << "elsewhere on the menu a press still starts a game";
     key(SDLK_r);
     pass();
-    EXPECT_EQ(game->state, GameState::PLAYING) << "R only works on the menu";
+    EXPECT_EQ(game->view().state, GameState::PLAYING) << "R only works on the menu";
 }

@@ -41,13 +41,13 @@ TEST(GameWindow, OpensResizableAtTheFixedSizeWithTheCaption)
     EXPECT_STREQ(SDL_GetWindowTitle(game.sdl_window()), "조각말");
     EXPECT_EQ(game.class_settings().SESSION_NAME, "orvanta_61_word_completion");
     EXPECT_NE(SDL_GetWindowFlags(game.sdl_window()) & SDL_WINDOW_RESIZABLE, 0U);
-    ASSERT_NE(game.screen, nullptr);
+    ASSERT_NE(game.surface(), nullptr);
     // SDL's dummy driver reports a 1024 x 768 desktop: the window fits it.
     EXPECT_EQ(game.screen_sizes(), settings_for_screen(1024, 728));
-    EXPECT_EQ(game.screen->w, 1024);
-    EXPECT_EQ(game.screen->h, 728);
-    EXPECT_EQ(game.state, GameState::MENU);
-    EXPECT_FALSE(game.session_active);
+    EXPECT_EQ(game.surface()->w, 1024);
+    EXPECT_EQ(game.surface()->h, 728);
+    EXPECT_EQ(game.view().state, GameState::MENU);
+    EXPECT_FALSE(game.view().session_active);
 }
 
 TEST(GameWindow, ResizedWindowIsFilledWithTheBackground)
@@ -57,11 +57,11 @@ TEST(GameWindow, ResizedWindowIsFilledWithTheBackground)
                                std::pair{game.screen_sizes().width, game.screen_sizes().height}}) {
         SDL_SetWindowSize(game.sdl_window(), w, h);
         game.draw();
-        ASSERT_NE(game.screen, nullptr);
-        EXPECT_EQ(game.screen->w, w);
-        EXPECT_EQ(game.screen->h, h);
-        EXPECT_EQ(pixel_at(game.screen, 0, 0), COLORS.BACKGROUND);
-        EXPECT_EQ(pixel_at(game.screen, w - 1, h - 1), COLORS.BACKGROUND);
+        ASSERT_NE(game.surface(), nullptr);
+        EXPECT_EQ(game.surface()->w, w);
+        EXPECT_EQ(game.surface()->h, h);
+        EXPECT_EQ(pixel_at(game.surface(), 0, 0), COLORS.BACKGROUND);
+        EXPECT_EQ(pixel_at(game.surface(), w - 1, h - 1), COLORS.BACKGROUND);
     }
 }
 
@@ -72,9 +72,9 @@ TEST(FrameLoop, CloseRequestEndsTheLoopAndDropsTheRestOfTheBatch)
     push(SDL_QUIT);
     push_key(SDLK_ESCAPE); // dropped: the guide stays open
     EXPECT_FALSE(game.handle_events());
-    EXPECT_EQ(game.state, GameState::LICENSE);
+    EXPECT_EQ(game.view().state, GameState::LICENSE);
     EXPECT_TRUE(game.handle_events()) << "only the close request ends the loop";
-    EXPECT_EQ(game.state, GameState::LICENSE);
+    EXPECT_EQ(game.view().state, GameState::LICENSE);
 }
 
 TEST(FrameLoop, RunReturnsAfterTheCloseRequest)
@@ -83,7 +83,7 @@ TEST(FrameLoop, RunReturnsAfterTheCloseRequest)
     push(SDL_QUIT);
     game.run();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0U) << "the loop shuts SDL down when it ends";
-    game._finish_session("stopped");
+    game.close_session();
     game.draw(); // harmless once the window is gone
 }
 

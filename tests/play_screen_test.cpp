@@ -1,8 +1,8 @@
 #include "app/game.hpp"
 #include "app/platform_utils.hpp"
 #include "content/levels.hpp"
-#include "engine/icons.hpp"
 #include "platform/system_log_storage.hpp"
+#include "screens/icons.hpp"
 #include "tests/pixels.hpp"
 
 #include <SDL_image.h>
@@ -67,9 +67,9 @@ TEST(PlayScreen, DesktopDrawsBoardButtonsLabelsAndFocusRing)
 {
     auto game = game_with(TRAIN, false);
     game->draw();
-    SDL_Surface* screen = game->screen;
-    ASSERT_EQ(game->option_rects.size(), 4U);
-    const Rect first = game->option_rects[0];
+    SDL_Surface* screen = game->surface();
+    ASSERT_EQ(game->view().option_rects.size(), 4U);
+    const Rect first = game->view().option_rects[0];
     // The buttons end above the feedback toast's box (the board gives up 10 px for it).
     EXPECT_EQ(first, (Rect{160, 526, 548, 126}));
     // Board and button outlines, the ring 2-6 pixels outside the first button.
@@ -78,13 +78,13 @@ TEST(PlayScreen, DesktopDrawsBoardButtonsLabelsAndFocusRing)
     EXPECT_EQ(pixel_at(screen, 160 - 4, first.center().y), COLORS.ACCENT);
     EXPECT_NE(pixel_at(screen, 732 - 4, first.center().y), COLORS.ACCENT) << "the ring is on the first option only";
     // Question and labels are drawn in BLACK on the canvas.
-    EXPECT_TRUE(ink_box(screen, COLORS.BLACK, *game->prompt_rect));
-    for (const Rect& option : game->option_rects) {
+    EXPECT_TRUE(ink_box(screen, COLORS.BLACK, *game->view().prompt_rect));
+    for (const Rect& option : game->view().option_rects) {
         EXPECT_TRUE(ink_box(screen, COLORS.BLACK, option.inflate(-8, -8)));
     }
     EXPECT_TRUE(game->_build_web_content_blocks().empty());
     // One line of question text fits at the medium size.
-    EXPECT_EQ(game->_fitted_size(*game->prompt_rect, TRAIN.prompt), game->screen_sizes().font_medium);
+    EXPECT_EQ(game->_fitted_size(*game->view().prompt_rect, TRAIN.prompt), game->screen_sizes().font_medium);
 }
 
 TEST(PlayScreen, LongQuestionShrinksToTheLastResort)
@@ -94,19 +94,19 @@ TEST(PlayScreen, LongQuestionShrinksToTheLastResort)
     for (int i = 0; i < 30; ++i) {
         long_text += "아침에 일어나 ○수를 하고 밥을 먹었습니다. ";
     }
-    EXPECT_EQ(game->_fitted_size(*game->prompt_rect, long_text), 29);
+    EXPECT_EQ(game->_fitted_size(*game->view().prompt_rect, long_text), 29);
 }
 
 TEST(PlayScreen, BrowserBuildLeavesTextsToTheHostPage)
 {
     auto game = game_with(TRAIN, true);
     game->draw();
-    SDL_Surface* screen = game->screen;
-    for (const Rect& option : game->option_rects) {
+    SDL_Surface* screen = game->surface();
+    for (const Rect& option : game->view().option_rects) {
         EXPECT_FALSE(ink_box(screen, COLORS.BLACK, option.inflate(-8, -8))) << "buttons carry no labels";
     }
-    EXPECT_FALSE(ink_box(screen, COLORS.BLACK, *game->prompt_rect));
-    EXPECT_EQ(pixel_at(screen, 160 - 4, game->option_rects[0].center().y), COLORS.ACCENT) << "the ring stays";
+    EXPECT_FALSE(ink_box(screen, COLORS.BLACK, *game->view().prompt_rect));
+    EXPECT_EQ(pixel_at(screen, 160 - 4, game->view().option_rects[0].center().y), COLORS.ACCENT) << "the ring stays";
 
     const std::vector<ContentBlock> blocks = game->_build_web_content_blocks();
     ASSERT_EQ(blocks.size(), 5U);
@@ -144,9 +144,9 @@ TEST(PlayScreen, StudyScreensAndStudyPanelComeBeforeTheOptions)
     game->_pointer_pressed({5, 5});
     game->_pointer_pressed({5, 5});
     EXPECT_FALSE(game->level_study_active());
-    EXPECT_TRUE(game->study_phase);
+    EXPECT_TRUE(game->view().study_phase);
     game->_handle_choice(1);
-    EXPECT_EQ(game->state, GameState::PLAYING) << "no answer during the study phase";
+    EXPECT_EQ(game->view().state, GameState::PLAYING) << "no answer during the study phase";
 
     game->draw();
     blocks = game->_build_web_content_blocks();
@@ -155,9 +155,9 @@ TEST(PlayScreen, StudyScreensAndStudyPanelComeBeforeTheOptions)
     EXPECT_EQ(blocks[1].y, 536);
 
     game->_pointer_pressed({5, 5});
-    EXPECT_FALSE(game->study_phase);
+    EXPECT_FALSE(game->view().study_phase);
     game->_handle_choice(1);
-    EXPECT_EQ(game->state, GameState::FEEDBACK);
+    EXPECT_EQ(game->view().state, GameState::FEEDBACK);
 }
 
 TEST(ContentBlocks, CssColours)
@@ -227,7 +227,7 @@ namespace {
 // The rectangle a picture of one colour was drawn in.
 std::optional<Rect> drawn_at(const Game& game, Color color)
 {
-    return ink_box(game.screen, color, {0, 0, game.screen->w, game.screen->h});
+    return ink_box(game.surface(), color, {0, 0, game.surface()->w, game.surface()->h});
 }
 
 } // namespace
@@ -248,14 +248,14 @@ TEST_F(Icons, EachPictureModeDrawsItsPictures)
     board.image = "red.png";
     auto game = game_with(board, false, {}, dir);
     game->draw();
-    EXPECT_EQ(drawn_at(*game, red), place_rect(200, 100, Anchor::center, game->board_rect->center()));
+    EXPECT_EQ(drawn_at(*game, red), place_rect(200, 100, Anchor::center, game->view().board_rect->center()));
 
     // A row of pictures: centred as a group, 12 pixels apart, each centred in height.
     Trial row = TRAIN;
     row.images = {"green.png", "blue.png", "green.png"};
     game = game_with(row, false, {}, dir);
     game->draw();
-    const Point middle = game->board_rect->center();
+    const Point middle = game->view().board_rect->center();
     const int left = middle.x - (3 * 100 + 2 * 12) / 2;
     const auto greens = drawn_at(*game, green);
     ASSERT_TRUE(greens);
@@ -267,7 +267,7 @@ TEST_F(Icons, EachPictureModeDrawsItsPictures)
     options.option_images = {"", "brown.png", "", ""};
     game = game_with(options, false, {}, dir);
     game->draw();
-    const Rect button = game->option_rects.at(1);
+    const Rect button = game->view().option_rects.at(1);
     const int max_side = std::min(button.w, button.h) - 16; // 110
     // 300 x (110 / 300) falls just short of 110 in floating point and is truncated.
     const int side = 109;
@@ -288,7 +288,7 @@ TEST(PictureQuestions, MissingPictureFallsBackToTheQuestionText)
     pictured.image = "no-such-picture.png";
     auto game = game_with(pictured, false);
     game->draw();
-    EXPECT_TRUE(ink_box(game->screen, COLORS.BLACK, *game->prompt_rect));
+    EXPECT_TRUE(ink_box(game->surface(), COLORS.BLACK, *game->view().prompt_rect));
 
     pictured.option_images = {"a.png", "b.png", "c.png", "d.png"};
     auto browser = game_with(pictured, true);
@@ -320,38 +320,38 @@ TEST(StudyPhases, SpaceOrEnterMovesOnAndEscLeavesFromEither)
     ASSERT_TRUE(game->level_study_active());
     press_key(SDLK_SPACE);
     game->handle_events();
-    EXPECT_EQ(game->study_index, 1) << "Space turns the study screen";
+    EXPECT_EQ(game->view().study_index, 1) << "Space turns the study screen";
     press_key(SDLK_RETURN);
     game->handle_events();
     EXPECT_FALSE(game->level_study_active()) << "Enter turns the last one";
-    EXPECT_TRUE(game->study_phase) << "the question's own study text comes next";
+    EXPECT_TRUE(game->view().study_phase) << "the question's own study text comes next";
     press_key(SDLK_KP_ENTER);
     game->handle_events();
-    EXPECT_TRUE(game->study_phase) << "the keypad's Enter is another key";
+    EXPECT_TRUE(game->view().study_phase) << "the keypad's Enter is another key";
     press_key(SDLK_SPACE);
     game->handle_events();
-    EXPECT_FALSE(game->study_phase) << "Space ends the question's study phase";
-    EXPECT_EQ(game->state, GameState::PLAYING);
+    EXPECT_FALSE(game->view().study_phase) << "Space ends the question's study phase";
+    EXPECT_EQ(game->view().state, GameState::PLAYING);
 
     // A new level starts its study screens from the first again.
     game->start_level(1);
-    EXPECT_EQ(game->study_index, 0);
+    EXPECT_EQ(game->view().study_index, 0);
     EXPECT_TRUE(game->level_study_active());
 
     // Esc leaves for the menu from the level's study screens and from the question's study phase.
     for (const bool in_question_study : {false, true}) {
         auto fresh = game_with(studied, false, screens);
-        ASSERT_TRUE(fresh->session_active);
+        ASSERT_TRUE(fresh->view().session_active);
         if (in_question_study) {
             press_key(SDLK_SPACE);
             press_key(SDLK_SPACE);
             fresh->handle_events();
-            ASSERT_TRUE(fresh->study_phase && !fresh->level_study_active());
+            ASSERT_TRUE(fresh->view().study_phase && !fresh->level_study_active());
         }
         press_key(SDLK_ESCAPE);
         fresh->handle_events();
-        EXPECT_EQ(fresh->state, GameState::MENU) << (in_question_study ? "question study" : "level study");
-        EXPECT_FALSE(fresh->session_active) << "the session ends as stopped";
+        EXPECT_EQ(fresh->view().state, GameState::MENU) << (in_question_study ? "question study" : "level study");
+        EXPECT_FALSE(fresh->view().session_active) << "the session ends as stopped";
     }
 }
 
@@ -360,16 +360,16 @@ TEST(PlayScreen, FiveLinePromptGetsTheTallBoard)
     Trial four = TRAIN;
     four.prompt = "하나\n둘\n셋\n○차";
     auto game = game_with(four, false);
-    EXPECT_EQ(game->board_rect, (Rect{160, 130, 1120, 370}));
-    EXPECT_EQ(game->prompt_rect, (Rect{188, 150, 1064, 330}));
-    EXPECT_EQ(game->option_rects.at(0), (Rect{160, 526, 548, 126}));
+    EXPECT_EQ(game->view().board_rect, (Rect{160, 130, 1120, 370}));
+    EXPECT_EQ(game->view().prompt_rect, (Rect{188, 150, 1064, 330}));
+    EXPECT_EQ(game->view().option_rects.at(0), (Rect{160, 526, 548, 126}));
 
     Trial five = TRAIN;
     five.prompt = "하나\n둘\n셋\n넷\n○차";
     game = game_with(five, false);
-    EXPECT_EQ(game->board_rect, (Rect{160, 130, 1120, 430}));
-    EXPECT_EQ(game->prompt_rect, (Rect{188, 150, 1064, 390}));
-    EXPECT_EQ(game->option_rects.at(0), (Rect{160, 586, 548, 96}));
+    EXPECT_EQ(game->view().board_rect, (Rect{160, 130, 1120, 430}));
+    EXPECT_EQ(game->view().prompt_rect, (Rect{188, 150, 1064, 390}));
+    EXPECT_EQ(game->view().option_rects.at(0), (Rect{160, 586, 548, 96}));
 }
 
 // The feedback toast over the play screen, drawn as the player sees it, at the
@@ -384,14 +384,14 @@ TEST_P(FeedbackOverOptions, LeavesEveryOptionWhole)
     for (const bool right : {true, false}) {
         auto game = game_with(TRAIN, false, {}, {}, sizes);
         const int chosen = right ? 1 : 3;
-        game->_pointer_pressed(game->option_rects.at(chosen).center());
-        ASSERT_EQ(game->state, GameState::FEEDBACK);
+        game->_pointer_pressed(game->view().option_rects.at(chosen).center());
+        ASSERT_EQ(game->view().state, GameState::FEEDBACK);
         game->draw();
-        SDL_Surface* screen = game->screen;
+        SDL_Surface* screen = game->surface();
         const Color toast = right ? COLORS.SUCCESS : COLORS.ERROR;
         const std::optional<Rect> box = ink_box(screen, toast, {0, 0, sizes.width, sizes.height});
         ASSERT_TRUE(box) << "the toast is drawn";
-        for (const Rect& option : game->option_rects) {
+        for (const Rect& option : game->view().option_rects) {
             const Point bottom_mid{option.center().x, option.bottom() - 1};
             EXPECT_EQ(pixel_at(screen, bottom_mid.x, bottom_mid.y), COLORS.PANEL_BORDER)
                 << "the bottom edge of the option at " << option.x << "," << option.y;
@@ -400,7 +400,7 @@ TEST_P(FeedbackOverOptions, LeavesEveryOptionWhole)
         const std::optional<Rect> ring = ink_box(screen, COLORS.ACCENT, {0, 0, sizes.width, sizes.height});
         ASSERT_TRUE(ring);
         EXPECT_LT(ring->bottom(), box->y) << "the ring stays clear of the toast";
-        EXPECT_TRUE(inside(game->option_rects.at(chosen), *ring)) << "the ring marks the chosen option";
+        EXPECT_TRUE(inside(game->view().option_rects.at(chosen), *ring)) << "the ring marks the chosen option";
     }
 }
 

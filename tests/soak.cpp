@@ -129,14 +129,21 @@ int main(int argc, char** argv)
         Expected session{"completed", 0, 0};
         bool ended = false;
         while (!ended) {
-            if (game.state == GameState::LEVEL_COMPLETE) {
+            if (game.view().state == GameState::LEVEL_COMPLETE) {
                 push_key(SDLK_RETURN);
                 game.handle_events();
             }
             // Answer: walk the focus, sometimes to the right option, and choose.
-            const Trial* trial = game.level_manager->get_current_trial();
+            const Trial* trial = game.levels().get_current_trial();
             const bool right = chance(80);
-            game.keyboard_focus_index = right ? trial->correct_index : (trial->correct_index + 1) % 4;
+            // Each question opens with the ring on the first of the two-by-two options.
+            const int target = right ? trial->correct_index : (trial->correct_index + 1) % 4;
+            if (target % 2 == 1) {
+                push_key(SDLK_RIGHT);
+            }
+            if (target / 2 == 1) {
+                push_key(SDLK_DOWN);
+            }
             push_key(SDLK_SPACE);
             const bool leave = chance(2);
             const bool close = leave && chance(50);
@@ -160,15 +167,16 @@ int main(int argc, char** argv)
                 game.update();
             }
             game.draw();
-            ended = game.state == GameState::GAME_COMPLETE;
+            ended = game.view().state == GameState::GAME_COMPLETE;
         }
-        if (game.state == GameState::GAME_COMPLETE) {
+        if (game.view().state == GameState::GAME_COMPLETE) {
             push_key(SDLK_SPACE); // back to the menu
             game.handle_events();
         }
         // After a window close the next game begins as a new run would.
-        game.state = GameState::MENU;
-        game.feedback_timer = 0;
+        if (game.view().state != GameState::MENU) {
+            game.apply(action::Back{});
+        }
         expected.push_back(session);
         if (g == std::min(games - 1, 20)) {
             rss_after_warm_up = resident_kb();

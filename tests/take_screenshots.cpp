@@ -35,7 +35,7 @@ void pass(Game& game)
 
 void save(Game& game, const std::filesystem::path& file)
 {
-    if (IMG_SavePNG(game.screen, file.string().c_str()) != 0) {
+    if (IMG_SavePNG(game.surface(), file.string().c_str()) != 0) {
         std::fprintf(stderr, "could not write %s\n", file.string().c_str());
     }
 }
@@ -43,9 +43,8 @@ void save(Game& game, const std::filesystem::path& file)
 // Answers the current question (right or wrong) and lets the feedback run out.
 void answer(Game& game, bool right)
 {
-    const int target = right ? game.level_manager->get_current_trial()->correct_index : 0;
-    game.keyboard_focus_index = target;
-    push_key(SDLK_SPACE);
+    const int target = right ? game.levels().get_current_trial()->correct_index : 0;
+    game._handle_choice(target);
     for (int frame = 0; frame < game.feedback_frames(); ++frame) {
         game.handle_events();
         game.update();
@@ -126,8 +125,7 @@ int main(int argc, char** argv)
     pass(game);
     save(game, out / "question.png");
 
-    game.keyboard_focus_index = game.level_manager->get_current_trial()->correct_index;
-    push_key(SDLK_SPACE);
+    game._handle_choice(game.levels().get_current_trial()->correct_index);
     pass(game);
     save(game, out / "feedback.png");
     for (int frame = 1; frame < game.feedback_frames(); ++frame) {

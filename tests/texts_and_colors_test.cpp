@@ -2,7 +2,7 @@
 // see them: a typo in the tables the code uses fails these tests.
 
 #include "app/constants.hpp"
-#include "screens/language.hpp"
+#include "content/language.hpp"
 #include "web/web_dom_overlay.hpp"
 
 #include <gtest/gtest.h>

@@ -130,7 +130,7 @@ protected:
     void finish_level()
     {
         for (int i = 0; i < TRIALS_PER_LEVEL; ++i) {
-            game->_handle_choice(game->level_manager->get_current_trial()->correct_index);
+            game->_handle_choice(game->levels().get_current_trial()->correct_index);
             for (int f = 0; f < game->feedback_frames(); ++f) {
                 frame();
             }
@@ -170,7 +170,7 @@ TEST_F(Overlay, FeedbackAndDialogsReachThePage)
 {
     page.words = {"start"};
     frame();
-    game->_handle_choice(game->level_manager->get_current_trial()->correct_index);
+    game->_handle_choice(game->levels().get_current_trial()->correct_index);
     frame();
     EXPECT_EQ(payload().toastText, "맞았습니다.");
     EXPECT_EQ(payload().rightLines, (std::vector<std::string>{"점수 1"}));
@@ -179,12 +179,12 @@ TEST_F(Overlay, FeedbackAndDialogsReachThePage)
         frame();
     }
     for (int i = 1; i < TRIALS_PER_LEVEL; ++i) {
-        game->_handle_choice((game->level_manager->get_current_trial()->correct_index + 1) % 4);
+        game->_handle_choice((game->levels().get_current_trial()->correct_index + 1) % 4);
         for (int f = 0; f < 60; ++f) {
             frame();
         }
     }
-    ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
+    ASSERT_EQ(game->view().state, GameState::LEVEL_COMPLETE);
     const StatePayload done = payload();
     EXPECT_TRUE(done.modalVisible && done.blockPointer && !done.hudVisible);
     EXPECT_TRUE(done.contentBlocks.empty() && done.toastText.empty() && done.leftLines.empty());
@@ -219,7 +219,8 @@ TEST_F(Overlay, ActionTableInEveryState)
         {"menu", GameState::FEEDBACK, GameState::MENU, 1},
         {"menu", GameState::LEVEL_COMPLETE, GameState::MENU, 1},
         {"menu", GameState::LICENSE, GameState::MENU, 0},
-        {"menu", GameState::GAME_COMPLETE, GameState::MENU, 0},
+        // The one row is the completed one, written when the game ended; the menu adds none.
+        {"menu", GameState::GAME_COMPLETE, GameState::MENU, 1},
         {"guide", GameState::MENU, GameState::LICENSE, 0},
         {"guide", GameState::PLAYING, GameState::PLAYING, 0},
         {"guide", GameState::LEVEL_COMPLETE, GameState::LEVEL_COMPLETE, 0},
@@ -230,7 +231,8 @@ TEST_F(Overlay, ActionTableInEveryState)
     for (const auto& c : cases) {
         SetUp();
         if (c.state == GameState::LICENSE) {
-            game->state = GameState::LICENSE;
+            page.words = {"guide"};
+            frame();
         } else if (c.state != GameState::MENU) {
             page.words = {"start"};
             frame();
@@ -240,14 +242,15 @@ TEST_F(Overlay, ActionTableInEveryState)
             } else if (c.state == GameState::LEVEL_COMPLETE) {
                 finish_level();
             } else if (c.state == GameState::GAME_COMPLETE) {
-                game->state = GameState::GAME_COMPLETE; // its row is the completed one, written on entry
+                game->start_level(TOTAL_LEVELS - 1);
+                finish_level();
             }
         }
-        ASSERT_EQ(game->state, c.state) << c.word;
+        ASSERT_EQ(game->view().state, c.state) << c.word;
         const int focus_before = page.focus_calls;
         page.words = {c.word};
         frame();
-        EXPECT_EQ(game->state, c.after) << c.word;
+        EXPECT_EQ(game->view().state, c.after) << c.word;
         EXPECT_TRUE(page.words.empty()) << "the word is consumed";
         EXPECT_EQ(log_rows(), c.rows == 0 ? 0 : c.rows + 1) << c.word;
         EXPECT_EQ(page.focus_calls - focus_before, c.state != c.after ? 1 : 0) << c.word;
@@ -278,39 +281,44 @@ TEST_F(Overlay, AnOptionWordAnswersOnlyAnOpenQuestion)
 {
     page.words = {"option:0"};
     frame();
-    EXPECT_EQ(game->state, GameState::MENU) << "no question on the menu";
+    EXPECT_EQ(game->view().state, GameState::MENU) << "no question on the menu";
 
     page.words = {"start"};
     frame();
-    const int correct = game->level_manager->get_current_trial()->correct_index;
+    const int correct = game->levels().get_current_trial()->correct_index;
     const int wrong = (correct + 1) % 4;
     page.words = {"option:4"};
     frame();
-    EXPECT_EQ(game->state, GameState::PLAYING) << "past the last option";
+    EXPECT_EQ(game->view().state, GameState::PLAYING) << "past the last option";
 
     page.words = {"option:" + std::to_string(wrong)};
     frame();
-    EXPECT_EQ(game->state, GameState::FEEDBACK);
+    EXPECT_EQ(game->view().state, GameState::FEEDBACK);
     EXPECT_EQ(payload().toastText, "문장을 한 번 더 읽어 보세요.");
-    EXPECT_EQ(game->keyboard_focus_index, wrong);
-    EXPECT_EQ(game->total_trials, 1);
+    EXPECT_EQ(game->view().keyboard_focus_index, wrong);
+    EXPECT_EQ(game->view().total_trials(), 1);
 
     page.words = {"option:" + std::to_string(correct)};
     frame();
-    EXPECT_EQ(game->total_trials, 1) << "a second press during the feedback counts nothing";
-    EXPECT_EQ(game->keyboard_focus_index, wrong);
+    EXPECT_EQ(game->view().total_trials(), 1) << "a second press during the feedback counts nothing";
+    EXPECT_EQ(game->view().keyboard_focus_index, wrong);
 }
 
 TEST_F(Overlay, StartAfterAFinishedGameBeginsWithZeroTotals)
 {
-    game->total_score = 100;
-    game->total_trials = 120;
-    game->license_scroll_offset = 4;
     page.words = {"start"};
     frame();
-    EXPECT_EQ(game->total_score, 0);
-    EXPECT_EQ(game->total_trials, 0);
-    EXPECT_EQ(game->license_scroll_offset, 0);
+    game->start_level(TOTAL_LEVELS - 1);
+    finish_level();
+    ASSERT_EQ(game->view().state, GameState::GAME_COMPLETE);
+    ASSERT_EQ(game->view().total_trials(), TRIALS_PER_LEVEL);
+    page.words = {"menu"};
+    frame();
+    page.words = {"start"};
+    frame();
+    EXPECT_EQ(game->view().total_score(), 0);
+    EXPECT_EQ(game->view().total_trials(), 0);
+    EXPECT_EQ(payload().rightLines, std::vector<std::string>{"점수 0"});
 }
 
 TEST(Bridge, SendsOnlyChangedTextsAndOnlyToAPresentPage)

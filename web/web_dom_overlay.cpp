@@ -5,7 +5,7 @@
 #include "app/game.hpp"
 #include "app/platform_utils.hpp"
 #include "base/utf8.hpp"
-#include "screens/records_view.hpp"
+#include "flow/records_view.hpp"
 
 #include <array>
 #include <cstdio>
@@ -91,15 +91,15 @@ std::optional<ModalRecord> dialog_of_state(GameState state)
 
 StatePayload _build_payload(const ChoiceGame& game, const OverlayCapture& capture)
 {
-    const bool active = is_active(game.state);
-    const std::optional<ModalRecord> modal = capture.modal ? capture.modal : dialog_of_state(game.state);
+    const bool active = is_active(game.view().state);
+    const std::optional<ModalRecord> modal = capture.modal ? capture.modal : dialog_of_state(game.view().state);
     const TopBarRecord hud = capture.hud.value_or(TopBarRecord{});
 
     StatePayload payload;
-    payload.menuVisible = game.state == GameState::MENU;
+    payload.menuVisible = game.view().state == GameState::MENU;
     payload.hudVisible = active;
     payload.modalVisible = modal.has_value();
-    payload.blockPointer = game.state == GameState::MENU || modal.has_value();
+    payload.blockPointer = game.view().state == GameState::MENU || modal.has_value();
     payload.leftLines = hud.left_lines;
     payload.rightLines = hud.right_lines;
     payload.centerLine = hud.center_line;
@@ -399,7 +399,7 @@ void BrowserOverlayBridge::focus()
 
 std::optional<int> option_action_index(std::string_view word)
 {
-    constexpr std::string_view prefix = "option:";
+    constexpr std::string_view prefix = PAGE_ACTION_OPTION_PREFIX;
     if (word.size() <= prefix.size() || word.size() > prefix.size() + 2 || !word.starts_with(prefix)) {
         return std::nullopt;
     }
@@ -413,60 +413,46 @@ std::optional<int> option_action_index(std::string_view word)
     return index;
 }
 
-void _handle_action(ChoiceGame& game, const std::optional<std::string>& action, BrowserOverlayBridge& bridge)
+std::optional<Action> page_action(std::string_view word, const FlowState& view)
 {
-    if (!action) {
+    const GameState state = view.state;
+    if (word == PAGE_ACTION_START && state == GameState::MENU) {
+        return action::Start{};
+    }
+    if (word == PAGE_ACTION_NEXT && state == GameState::LEVEL_COMPLETE) {
+        return action::NextLevel{};
+    }
+    // The page's own way out of a question, a dialog or the guide (its button,
+    // or Esc wherever the focus is).
+    if (word == PAGE_ACTION_MENU && state != GameState::MENU) {
+        return action::Back{};
+    }
+    // The menu's guide button: the same screen as the I key on the menu.
+    if (word == PAGE_ACTION_GUIDE && state == GameState::MENU) {
+        return action::OpenGuide{};
+    }
+    // The same answer as a tap on the canvas button: the flow drops it outside
+    // a question, in a study phase or past the last option.
+    if (const auto option = option_action_index(word)) {
+        return action::Answer{*option};
+    }
+    return std::nullopt;
+}
+
+void _handle_action(ChoiceGame& game, const std::optional<std::string>& word, BrowserOverlayBridge& bridge)
+{
+    if (!word) {
         return;
     }
-    const std::string& word = *action;
-    if (word == "start" && game.state == GameState::MENU) {
-        game.total_score = 0;
-        game.total_trials = 0;
-        game.license_scroll_offset = 0;
-        game.summary_lines.clear();
-        game.feedback_text.clear();
-        game.feedback_timer = 0;
-        game.start_level(0);
-        bridge.focus();
-    } else if (word == "next" && game.state == GameState::LEVEL_COMPLETE) {
-        if (game.level_manager->is_last_level()) {
-            game.state = GameState::GAME_COMPLETE;
-            game._finish_session("completed");
-        } else {
-            game.level_manager->next_level();
-            game.start_level(game.level_manager->current_level());
-        }
-        bridge.focus();
-    } else if (word == "menu" && (game.state == GameState::PLAYING || game.state == GameState::FEEDBACK)) {
-        // The page's own way out of a question (its button, or Esc wherever the
-        // focus is): the same as Esc on the canvas.
-        game.stop_to_menu();
-        bridge.focus();
-    } else if (word == "menu" && (game.state == GameState::LEVEL_COMPLETE || game.state == GameState::GAME_COMPLETE ||
-                                  game.state == GameState::LICENSE)) {
-        if (game.state != GameState::GAME_COMPLETE) {
-            game._finish_session("stopped");
-        }
-        game.license_scroll_offset = 0;
-        game.feedback_timer = 0;
-        game.feedback_text.clear();
-        game.summary_lines.clear();
-        game.state = GameState::MENU;
-        bridge.focus();
-    } else if (word == "guide" && game.state == GameState::MENU) {
-        // The menu's guide button: the same screen as the I key on the menu.
-        game.open_guide();
-        bridge.focus();
-    } else if (const auto option = option_action_index(word)) {
-        // The same answer as a tap on the canvas button: the choice itself
-        // drops it outside a question, in a study phase or past the last option.
-        const int answers_before = game.total_trials;
-        game._handle_choice(*option);
-        if (game.total_trials != answers_before) {
-            game.keyboard_focus_index = *option;
-        }
+    const std::optional<Action> meant = page_action(*word, game.view());
+    if (!meant) {
+        return;
     }
-    // Any other word, or a word in another state, is dropped.
+    game.apply(*meant);
+    // The page's buttons hand the keys back to the canvas once the screen changes.
+    if (!std::holds_alternative<action::Answer>(*meant)) {
+        bridge.focus();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -533,7 +519,7 @@ std::string page_texts_json(const LanguageManager& texts)
 
 WebDomOverlay::WebDomOverlay(ChoiceGame& game, std::unique_ptr<GameUiPage> page) : bridge(std::move(page))
 {
-    UIRenderer* ui = game.ui_renderer.get();
+    UIRenderer* ui = game.renderer();
     if (!ui) {
         return;
     }
@@ -583,13 +569,13 @@ ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view /*bundle*/,
     if (!IS_WEB_PLATFORM && !force) {
         return game;
     }
-    game.overlay = std::make_unique<WebDomOverlay>(game, page ? std::move(page) : browser_page());
+    game.install_overlay(std::make_unique<WebDomOverlay>(game, page ? std::move(page) : browser_page()));
     return game;
 }
 
 WebDomOverlay* installed_overlay(ChoiceGame& game)
 {
-    return dynamic_cast<WebDomOverlay*>(game.overlay.get());
+    return dynamic_cast<WebDomOverlay*>(game.installed_frame_overlay());
 }
 
 // ---------------------------------------------------------------------------
@@ -646,7 +632,7 @@ void shut_down(WebLoop& loop)
     loop.ended = true;
     if (loop.game) {
         try {
-            loop.game->_finish_session("stopped");
+            loop.game->close_session();
         } catch (...) {
         }
         loop.game->shut_down_media_layer();
@@ -664,7 +650,7 @@ void fail(WebLoop& loop, const char* what)
 // every display frame, and the page wakes it at once on any input.
 bool waiting_for_player(const WebLoop& loop)
 {
-    return loop.store_loaded && loop.game && loop.game->feedback_timer == 0 && !loop.game->frame_needs_drawing();
+    return loop.store_loaded && loop.game && loop.game->view().feedback_timer == 0 && !loop.game->frame_needs_drawing();
 }
 
 void set_pace(WebLoop& loop, Pace pace)
@@ -693,11 +679,11 @@ void web_frame(void* state)
             // finished before it is there wait for it.
             loop.game = std::make_unique<Game>();
             apply_web_dom_overlay(*loop.game, BUNDLE);
-            loop.game->session_logger.hold_rows();
+            loop.game->session_logger().hold_rows();
         }
         if (!loop.store_loaded && persistent_dir_ready()) {
             loop.store_loaded = true;
-            loop.game->session_logger.release_held_rows();
+            loop.game->session_logger().release_held_rows();
             jogakmal_log_loaded();
         }
         if (!loop.pacer.pass_due(emscripten_get_now())) {
@@ -764,7 +750,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* jogakmal_records_json()
     static std::string text;
     WebLoop& loop = web_loop();
     try {
-        const LogReading reading = loop.game ? read_log_files(loop.game->session_logger.log_files()) : LogReading{};
+        const LogReading reading = loop.game ? read_log_files(loop.game->session_logger().log_files()) : LogReading{};
         text = records_json(summarize_records(reading, std::chrono::floor<std::chrono::seconds>(local_clock_now())));
     } catch (...) {
         text.clear();
@@ -788,7 +774,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void jogakmal_page_hidden()
             // The row goes to storage asynchronously and the page may be gone
             // before it lands; the journal (stored at once) then carries the
             // time of leaving, and the next start writes the same row.
-            loop.game->session_logger.note_page_closing();
+            loop.game->session_logger().note_page_closing();
             loop.game->stop_to_menu();
         } catch (...) {
         }

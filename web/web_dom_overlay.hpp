@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/choice_engine.hpp"
-#include "engine/content_blocks.hpp"
 #include "log/session_records.hpp"
+#include "screens/content_blocks.hpp"
+#include "web/page_protocol.hpp"
 
 #include <memory>
 #include <optional>
@@ -112,6 +113,10 @@ private:
 // "option:N" (N from 0): the page's own option button N was pressed, in the
 // page layout for small screens where the options are page buttons.
 [[nodiscard]] std::optional<int> option_action_index(std::string_view word);
+
+// What an action word of the page means in the flow's state; nothing for a
+// word the state does not take (it is dropped).
+[[nodiscard]] std::optional<Action> page_action(std::string_view word, const FlowState& view);
 
 // Carries out one action word of the page, when the state allows it.
 void _handle_action(ChoiceGame& game, const std::optional<std::string>& action, BrowserOverlayBridge& bridge);

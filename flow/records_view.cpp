@@ -1,4 +1,4 @@
-#include "screens/records_view.hpp"
+#include "flow/records_view.hpp"
 
 #include <algorithm>
 #include <array>

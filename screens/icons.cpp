@@ -1,4 +1,4 @@
-#include "engine/icons.hpp"
+#include "screens/icons.hpp"
 
 #include "app/platform_utils.hpp"
 #include "app/sdl_handles.hpp"

@@ -1,4 +1,4 @@
-#include "screens/language.hpp"
+#include "content/language.hpp"
 
 #include <algorithm>
 

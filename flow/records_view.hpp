@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/constants.hpp"
+#include "base/constants.hpp"
 #include "base/geometry.hpp"
 #include "log/session_records.hpp"
 

@@ -1,4 +1,4 @@
-#include "engine/content_blocks.hpp"
+#include "screens/content_blocks.hpp"
 
 #include <array>
 #include <cstdio>

@@ -25,6 +25,9 @@ struct ContentBlock {
     friend bool operator==(const ContentBlock&, const ContentBlock&) = default;
 };
 
+// The option buttons' text: set tighter than the other blocks so two lines fit a button.
+inline constexpr double OPTION_LINE_HEIGHT = 1.15;
+
 // The style of a block, in the order the callers give its members.
 struct BlockStyle {
     int fontSize = 0;

@@ -1,4 +1,4 @@
-#include "engine/board_layout.hpp"
+#include "flow/board_layout.hpp"
 
 #include <algorithm>
 

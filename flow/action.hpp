@@ -1,0 +1,85 @@
+#pragma once
+
+#include "flow/focus_move.hpp"
+
+#include <variant>
+
+// What the player meant, whatever the input was: a key, a click, a touch, a
+// wheel, or a word from the host page. The edges translate their events into
+// these; the flow is the only thing that changes because of them.
+namespace action {
+
+// A new game from the first level (the menu).
+struct Start {
+    friend bool operator==(const Start&, const Start&) = default;
+};
+// A level (0-based) started within the current game; a session starts if none is open.
+struct PlayLevel {
+    int level_index = 0;
+    friend bool operator==(const PlayLevel&, const PlayLevel&) = default;
+};
+// Option N (from 0) of the question on show.
+struct Answer {
+    int option = 0;
+    friend bool operator==(const Answer&, const Answer&) = default;
+};
+struct MoveFocus {
+    Direction direction = Direction::down;
+    friend bool operator==(const MoveFocus&, const MoveFocus&) = default;
+};
+// Space or Return: go on from what shows (on a question, answer the focused option).
+struct Confirm {
+    friend bool operator==(const Confirm&, const Confirm&) = default;
+};
+// From a finished level to the next one.
+struct NextLevel {
+    friend bool operator==(const NextLevel&, const NextLevel&) = default;
+};
+// Back to the menu; a game under way ends as "stopped".
+struct Back {
+    friend bool operator==(const Back&, const Back&) = default;
+};
+// On the guide a step is a line; on the records, RECORDS_SCROLL_STEP pixels.
+struct Scroll {
+    int steps = 0;
+    friend bool operator==(const Scroll&, const Scroll&) = default;
+};
+struct ScrollPages {
+    int pages = 0;
+    friend bool operator==(const ScrollPages&, const ScrollPages&) = default;
+};
+// A finger or the held button on the guide or the records: it drags the text,
+// and a release that barely moved goes back to the menu.
+struct Grab {
+    int y = 0;
+    friend bool operator==(const Grab&, const Grab&) = default;
+};
+struct DragTo {
+    int y = 0;
+    friend bool operator==(const DragTo&, const DragTo&) = default;
+};
+struct Release {
+    friend bool operator==(const Release&, const Release&) = default;
+};
+struct OpenGuide {
+    friend bool operator==(const OpenGuide&, const OpenGuide&) = default;
+};
+// Reads the log afresh and shows what it holds.
+struct OpenRecords {
+    friend bool operator==(const OpenRecords&, const OpenRecords&) = default;
+};
+// One pass of the frame loop: the feedback counts down.
+struct Tick {
+    friend bool operator==(const Tick&, const Tick&) = default;
+};
+// The window or the program is closing: an open session ends as "stopped".
+struct Close {
+    friend bool operator==(const Close&, const Close&) = default;
+};
+
+} // namespace action
+
+using Action =
+    std::variant<action::Start, action::PlayLevel, action::Answer, action::MoveFocus, action::Confirm,
+                 action::NextLevel, action::Back, action::Scroll, action::ScrollPages, action::Grab, action::DragTo,
+                 action::Release, action::OpenGuide, action::OpenRecords, action::Tick, action::Close>;

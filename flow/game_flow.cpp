@@ -1,0 +1,343 @@
+#include "flow/game_flow.hpp"
+
+#include "log/session_records.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// Pages turned with PageUp and PageDown on the records, in scroll steps.
+constexpr int RECORDS_PAGE_STEPS = 6;
+// Hands that shake move a little during a tap: only a longer move scrolls.
+constexpr int DRAG_SLOP = 24;
+
+int line_count(const std::string& text)
+{
+    return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+template <class... Handlers> struct overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
+} // namespace
+
+GameFlow::GameFlow(std::unique_ptr<LevelProvider> levels, SessionLogger session_log, const ScreenMeasures& screen,
+                   int feedback_frames)
+    : level_manager(std::move(levels)), logger(std::move(session_log)), measures(screen),
+      feedback_length(feedback_frames)
+{
+    if (!level_manager) {
+        throw std::invalid_argument("the game needs a level provider");
+    }
+}
+
+void GameFlow::apply(const Action& action)
+{
+    std::visit(overloaded{
+                   [this](const action::Start&) { start_new_game(); },
+                   [this](const action::PlayLevel& play) { start_level(play.level_index); },
+                   [this](const action::Answer& chosen) { answer(chosen.option); },
+                   [this](const action::MoveFocus& move) {
+                       if (current.answering()) {
+                           current.keyboard_focus_index =
+                               move_focus(current.option_rects, current.keyboard_focus_index, move.direction);
+                       }
+                   },
+                   [this](const action::Confirm&) { confirm(); },
+                   [this](const action::NextLevel&) {
+                       if (current.state == GameState::LEVEL_COMPLETE) {
+                           go_next_level();
+                       }
+                   },
+                   [this](const action::Back&) { back_to_menu(); },
+                   [this](const action::Scroll& by) { scroll(by.steps); },
+                   [this](const action::ScrollPages& by) { scroll_pages(by.pages); },
+                   [this](const action::Grab& at) { grab(at.y); },
+                   [this](const action::DragTo& at) { drag_to(at.y); },
+                   [this](const action::Release&) { release(); },
+                   [this](const action::OpenGuide&) { open_guide(); },
+                   [this](const action::OpenRecords&) { open_records(); },
+                   [this](const action::Tick&) { tick(); },
+                   [this](const action::Close&) { finish_session("stopped"); },
+               },
+               action);
+}
+
+LevelInfo GameFlow::level_info() const
+{
+    LevelInfo info = level_manager->get_level_info();
+    info.score = current.level_answers.right;
+    return info;
+}
+
+// ---------------------------------------------------------------------------
+// Playing
+
+void GameFlow::start_new_game()
+{
+    if (current.state != GameState::MENU) {
+        return;
+    }
+    current.game_answers = {};
+    current.summary_lines.clear();
+    current.feedback_text.clear();
+    current.feedback_timer = 0;
+    start_level(0);
+}
+
+void GameFlow::start_level(int level_index)
+{
+    ensure_session_started();
+    level_manager->start_level(level_index);
+    current.level_answers = {};
+    current.study_screens = level_manager->study_screens();
+    current.study_index = 0;
+    prepare_trial();
+}
+
+void GameFlow::prepare_trial()
+{
+    const Trial* trial = level_manager->current_trial();
+    const int option_count = trial ? static_cast<int>(trial->options.size()) : 0;
+    const int prompt_lines = trial && !trial->prompt.empty() ? line_count(trial->prompt) : 1;
+    BoardLayout layout = measures.board_layout(option_count, prompt_lines);
+    current.board_rect = layout.board_rect;
+    current.prompt_rect = layout.prompt_rect;
+    current.option_rects = std::move(layout.option_rects);
+    current.keyboard_focus_index = 0;
+    current.study_phase = trial && !trial->study_text.empty();
+    current.state = GameState::PLAYING;
+}
+
+void GameFlow::answer(int option_index)
+{
+    if (!current.answering() || option_index < 0 || option_index >= static_cast<int>(current.option_rects.size())) {
+        return;
+    }
+    // The ring then marks what was chosen, whichever way it was chosen.
+    current.keyboard_focus_index = option_index;
+    const bool correct = level_manager->check_answer(option_index);
+    for (AnswerCount* count : {&current.game_answers, &current.level_answers}) {
+        ++count->answered;
+        count->right += correct ? 1 : 0;
+    }
+    // The row carries the game's count as it stands after every answer.
+    logger.set_metric("correct_actions", current.game_answers.right);
+    logger.set_metric("wrong_actions", current.game_answers.wrong());
+    logger.set_metric("score", current.game_answers.right);
+    logger.note_answer();
+    if (correct) {
+        set_feedback("correct", COLORS.SUCCESS);
+    } else {
+        set_feedback("wrong", COLORS.ERROR);
+    }
+    current.state = GameState::FEEDBACK;
+}
+
+void GameFlow::confirm()
+{
+    switch (current.state) {
+    case GameState::MENU:
+        start_new_game();
+        break;
+    case GameState::PLAYING:
+        if (current.level_study_active()) {
+            ++current.study_index;
+        } else if (current.study_phase) {
+            current.study_phase = false;
+        } else {
+            answer(current.keyboard_focus_index);
+        }
+        break;
+    case GameState::LEVEL_COMPLETE:
+        go_next_level();
+        break;
+    case GameState::GAME_COMPLETE:
+        current.state = GameState::MENU;
+        break;
+    case GameState::FEEDBACK:
+    case GameState::LICENSE:
+    case GameState::RECORDS:
+        break;
+    }
+}
+
+void GameFlow::go_next_level()
+{
+    level_manager->next_level();
+    start_level(level_manager->current_level());
+}
+
+void GameFlow::back_to_menu()
+{
+    if (current.state == GameState::MENU) {
+        return;
+    }
+    // A game left on a question, its feedback or a finished level ends here;
+    // a finished game has already written its row.
+    finish_session("stopped");
+    current.feedback_timer = 0;
+    current.feedback_text.clear();
+    current.summary_lines.clear();
+    drag.reset();
+    current.state = GameState::MENU;
+}
+
+void GameFlow::set_feedback(std::string_view message_key, Color color)
+{
+    current.feedback_text = language_manager.get_text(message_key);
+    current.feedback_color = color;
+    current.feedback_timer = feedback_length;
+}
+
+void GameFlow::tick()
+{
+    if (current.feedback_timer > 0) {
+        --current.feedback_timer;
+        if (current.feedback_timer == 0 && current.state == GameState::FEEDBACK) {
+            advance_after_feedback();
+        }
+    }
+}
+
+void GameFlow::advance_after_feedback()
+{
+    if (level_manager->next_trial()) {
+        prepare_trial();
+        return;
+    }
+    const LevelInfo info = level_info();
+    current.summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " +
+                             std::to_string(info.total_questions)};
+    if (level_manager->is_last_level()) {
+        current.state = GameState::GAME_COMPLETE;
+        finish_session("completed");
+    } else {
+        current.state = GameState::LEVEL_COMPLETE;
+    }
+}
+
+void GameFlow::ensure_session_started()
+{
+    if (!current.session_active) {
+        logger.start(language_manager.get_current_language());
+        current.session_active = true;
+    }
+}
+
+void GameFlow::finish_session(std::string_view status)
+{
+    if (current.session_active) {
+        current.session_active = false;
+        logger.finish(status);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The guide and the records
+
+bool GameFlow::on_scrolling_screen() const
+{
+    return current.state == GameState::LICENSE || current.state == GameState::RECORDS;
+}
+
+void GameFlow::open_guide()
+{
+    if (current.state != GameState::MENU) {
+        return;
+    }
+    drag.reset();
+    current.license_scroll_offset = 0;
+    current.state = GameState::LICENSE;
+}
+
+void GameFlow::open_records()
+{
+    if (current.state != GameState::MENU) {
+        return;
+    }
+    const LogReading reading = read_log_files(logger.log_files());
+    const RecordsSummary summary =
+        summarize_records(reading, std::chrono::floor<std::chrono::seconds>(local_clock_now()));
+    current.records_layout = measures.records_layout(summary);
+    current.records_scroll_offset = 0;
+    drag.reset();
+    current.state = GameState::RECORDS;
+}
+
+void GameFlow::scroll(int steps)
+{
+    if (current.state == GameState::RECORDS) {
+        scroll_records_by(static_cast<long long>(steps) * RECORDS_SCROLL_STEP);
+    } else if (current.state == GameState::LICENSE) {
+        scroll_guide_by(steps);
+    }
+}
+
+void GameFlow::scroll_pages(int pages)
+{
+    if (current.state == GameState::RECORDS) {
+        scroll(pages * RECORDS_PAGE_STEPS);
+    } else if (current.state == GameState::LICENSE) {
+        scroll_guide_by(static_cast<long long>(pages) * measures.guide_page_lines());
+    }
+}
+
+void GameFlow::scroll_records_by(long long pixels)
+{
+    const int most = current.records_layout ? records_max_scroll(*current.records_layout) : 0;
+    // 64-bit, so no amount of turning can wrap the offset round.
+    const long long offset = static_cast<long long>(current.records_scroll_offset) + pixels;
+    current.records_scroll_offset = static_cast<int>(std::clamp(offset, 0LL, static_cast<long long>(most)));
+}
+
+void GameFlow::scroll_guide_by(long long lines)
+{
+    const long long most = measures.guide_max_scroll();
+    const long long offset = static_cast<long long>(current.license_scroll_offset) + lines;
+    current.license_scroll_offset = static_cast<int>(std::clamp(offset, 0LL, std::max(0LL, most)));
+}
+
+void GameFlow::grab(int y)
+{
+    if (current.state == GameState::RECORDS) {
+        drag = PointerDrag{y, current.records_scroll_offset};
+    } else if (current.state == GameState::LICENSE) {
+        drag = PointerDrag{y, current.license_scroll_offset};
+    }
+}
+
+void GameFlow::drag_to(int y)
+{
+    if (!drag || !on_scrolling_screen()) {
+        return;
+    }
+    const int moved = y - drag->start_y;
+    drag->scrolling = drag->scrolling || std::abs(moved) >= DRAG_SLOP;
+    if (!drag->scrolling) {
+        return;
+    }
+    // The content follows the finger: dragging up shows what lies below.
+    if (current.state == GameState::RECORDS) {
+        current.records_scroll_offset = drag->start_offset;
+        scroll_records_by(-static_cast<long long>(moved));
+    } else {
+        const int step = std::max(1, measures.guide_line_step());
+        current.license_scroll_offset = drag->start_offset;
+        scroll_guide_by(std::lround(static_cast<double>(-moved) / step));
+    }
+}
+
+void GameFlow::release()
+{
+    const std::optional<PointerDrag> ended = std::exchange(drag, std::nullopt);
+    if (ended && !ended->scrolling && on_scrolling_screen()) {
+        current.state = GameState::MENU;
+    }
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "base/constants.hpp"
+#include "base/geometry.hpp"
+#include "content/language.hpp"
+#include "content/level_provider.hpp"
+#include "flow/action.hpp"
+#include "flow/board_layout.hpp"
+#include "flow/records_view.hpp"
+#include "log/shared_session_logger.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the flow needs to know of the screen it is shown on: sizes that come
+// from the fonts, which plain code cannot measure.
+class ScreenMeasures {
+public:
+    ScreenMeasures() = default;
+    virtual ~ScreenMeasures() = default;
+    ScreenMeasures(const ScreenMeasures&) = delete;
+    ScreenMeasures& operator=(const ScreenMeasures&) = delete;
+    ScreenMeasures(ScreenMeasures&&) = delete;
+    ScreenMeasures& operator=(ScreenMeasures&&) = delete;
+
+    // The question's board, prompt and option buttons.
+    [[nodiscard]] virtual BoardLayout board_layout(int option_count, int prompt_lines) const = 0;
+    // The guide's furthest scroll, in lines, and how many lines a page turn moves.
+    [[nodiscard]] virtual int guide_max_scroll() const = 0;
+    [[nodiscard]] virtual int guide_page_lines() const = 0;
+    // How far a finger moves for one line of the guide.
+    [[nodiscard]] virtual int guide_line_step() const = 0;
+    [[nodiscard]] virtual RecordsLayout records_layout(const RecordsSummary& summary) const = 0;
+};
+
+// Answers given: the one count the screens, the summaries and the log's row read.
+struct AnswerCount {
+    int right = 0;
+    int answered = 0;
+
+    [[nodiscard]] int wrong() const { return answered - right; }
+    friend bool operator==(const AnswerCount&, const AnswerCount&) = default;
+};
+
+// Everything the screens show of the game, read-only to all but the flow.
+struct FlowState {
+    GameState state = GameState::MENU;
+    int feedback_timer = 0;
+    std::string feedback_text;
+    Color feedback_color = COLORS.SUCCESS;
+    int keyboard_focus_index = 0;
+    std::vector<std::string> summary_lines;
+    int license_scroll_offset = 0;
+    // The records screen, read from the log each time it opens.
+    std::optional<RecordsLayout> records_layout;
+    int records_scroll_offset = 0;
+    AnswerCount game_answers;
+    AnswerCount level_answers;
+    bool study_phase = false;
+    std::vector<StudyScreen> study_screens;
+    int study_index = 0;
+    bool session_active = false;
+    // Laid out with each question.
+    std::vector<Rect> option_rects;
+    std::optional<Rect> board_rect;
+    std::optional<Rect> prompt_rect;
+
+    [[nodiscard]] int total_score() const { return game_answers.right; }
+    [[nodiscard]] int total_trials() const { return game_answers.answered; }
+    [[nodiscard]] bool level_study_active() const
+    {
+        return !study_screens.empty() && study_index < static_cast<int>(study_screens.size());
+    }
+    // A question waits for its answer (no study material before it).
+    [[nodiscard]] bool answering() const
+    {
+        return state == GameState::PLAYING && !study_phase && !level_study_active();
+    }
+};
+
+// The game's states and what moves between them. Every input arrives as an
+// action through apply(); the screens draw from view().
+class GameFlow {
+public:
+    GameFlow(std::unique_ptr<LevelProvider> levels, SessionLogger logger, const ScreenMeasures& measures,
+             int feedback_frames);
+
+    void apply(const Action& action);
+
+    [[nodiscard]] const FlowState& view() const { return current; }
+    [[nodiscard]] const LevelProvider& levels() const { return *level_manager; }
+    // The provider's level and question, with the score this flow counted.
+    [[nodiscard]] LevelInfo level_info() const;
+    [[nodiscard]] const Trial* current_trial() const { return level_manager->get_current_trial(); }
+    [[nodiscard]] const LanguageManager& texts() const { return language_manager; }
+    [[nodiscard]] int feedback_frames() const { return feedback_length; }
+
+    // The log itself (its journals, the page's closing, reading it): what the
+    // log does is not the game's state.
+    [[nodiscard]] SessionLogger& session_logger() { return logger; }
+    [[nodiscard]] const SessionLogger& session_logger() const { return logger; }
+
+private:
+    void start_new_game();
+    void start_level(int level_index);
+    void prepare_trial();
+    void answer(int option_index);
+    void confirm();
+    void go_next_level();
+    void back_to_menu();
+    void advance_after_feedback();
+    void tick();
+    void scroll(int steps);
+    void scroll_pages(int pages);
+    void scroll_records_by(long long pixels);
+    void scroll_guide_by(long long lines);
+    void grab(int y);
+    void drag_to(int y);
+    void release();
+    void open_guide();
+    void open_records();
+    void ensure_session_started();
+    void finish_session(std::string_view status);
+    void set_feedback(std::string_view message_key, Color color);
+    [[nodiscard]] bool on_scrolling_screen() const;
+
+    struct PointerDrag {
+        int start_y = 0;
+        int start_offset = 0;
+        bool scrolling = false;
+    };
+
+    std::unique_ptr<LevelProvider> level_manager;
+    SessionLogger logger;
+    LanguageManager language_manager;
+    const ScreenMeasures& measures;
+    int feedback_length;
+    FlowState current;
+    std::optional<PointerDrag> drag;
+};

@@ -1,0 +1,35 @@
+#include "screens/menu_screen.hpp"
+
+MenuScreen::MenuScreen(int screen_width, bool desktop_buttons) : width(screen_width), desktop(desktop_buttons) {}
+
+void MenuScreen::draw(const GameFlow& /*flow*/, const Canvas& canvas)
+{
+    canvas.ui.draw_menu();
+}
+
+std::optional<Action> MenuScreen::action_for(const Input& input, const FlowState& /*view*/) const
+{
+    switch (input.kind) {
+    case Input::Kind::key:
+        if (input.key == SDLK_i) {
+            return action::OpenGuide{};
+        }
+        if (input.key == SDLK_r && desktop) {
+            return action::OpenRecords{};
+        }
+        if (is_confirm_key(input.key)) {
+            return action::Start{};
+        }
+        return std::nullopt;
+    case Input::Kind::press:
+        if (desktop && records_button_rect(width).contains(input.at)) {
+            return action::OpenRecords{};
+        }
+        if (desktop && guide_button_rect().contains(input.at)) {
+            return action::OpenGuide{};
+        }
+        return action::Start{};
+    default:
+        return std::nullopt;
+    }
+}

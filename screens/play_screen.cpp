@@ -1,0 +1,281 @@
+#include "screens/play_screen.hpp"
+
+#include "app/platform_utils.hpp"
+#include "screens/icons.hpp"
+#include "screens/keyboard_nav.hpp"
+#include "screens/senior_helpers.hpp"
+
+#include <algorithm>
+#include <utility>
+
+struct PlayScreen::Frame {
+    SDL_Surface* surface;
+    UIRenderer& ui;
+    const GameFlow& flow;
+    const FlowState& view;
+    const LanguageManager& texts;
+};
+
+namespace {
+
+std::string numbered(const std::string& label, int number)
+{
+    return label + " " + std::to_string(number);
+}
+
+void blit_at(SDL_Surface* screen, SDL_Surface* image, const Rect& where)
+{
+    if (screen && image) {
+        SDL_Rect target{where.x, where.y, where.w, where.h};
+        SDL_BlitSurface(image, nullptr, screen, &target);
+    }
+}
+
+} // namespace
+
+PlayScreen::PlayScreen(Setup play_setup) : setup(std::move(play_setup)) {}
+
+std::optional<Action> PlayScreen::action_for(const Input& input, const FlowState& view) const
+{
+    switch (input.kind) {
+    case Input::Kind::key:
+        if (input.key == SDLK_ESCAPE) {
+            return action::Back{};
+        }
+        if (const auto direction = arrow_direction(input.key)) {
+            return action::MoveFocus{*direction};
+        }
+        if (is_confirm_key(input.key)) {
+            return action::Confirm{};
+        }
+        return std::nullopt;
+    case Input::Kind::press:
+        if (view.state != GameState::PLAYING) {
+            return std::nullopt;
+        }
+        if (!view.answering()) {
+            // Study material: a tap anywhere goes on.
+            return action::Confirm{};
+        }
+        for (std::size_t i = 0; i < view.option_rects.size(); ++i) {
+            if (view.option_rects[i].contains(input.at)) {
+                return action::Answer{static_cast<int>(i)};
+            }
+        }
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+void PlayScreen::draw(const GameFlow& flow, const Canvas& canvas)
+{
+    const Frame frame{canvas.surface, canvas.ui, flow, flow.view(), flow.texts()};
+    if (frame.view.level_study_active()) {
+        draw_study_screen(frame);
+    } else if (const Trial* trial = flow.current_trial(); trial && frame.view.board_rect && frame.view.prompt_rect) {
+        draw_question(frame, *trial);
+    }
+    if (frame.view.feedback_timer > 0) {
+        canvas.ui.draw_feedback(frame.view.feedback_text, frame.view.feedback_color);
+    }
+}
+
+TTF_Font* PlayScreen::sized_font(int size)
+{
+    auto& font = fonts[size];
+    if (!font) {
+        font = load_ui_font(size);
+    }
+    return font.get();
+}
+
+void PlayScreen::add_content_block(const Rect& rect, std::string_view text, const BlockStyle& style)
+{
+    if (setup.browser_build && !text.empty()) {
+        blocks.push_back(make_content_block(rect, text, style));
+    }
+}
+
+void PlayScreen::draw_center_text(const Frame& frame, const Rect& rect, const std::string& text, TTF_Font* font,
+                                  int font_size, int weight)
+{
+    if (setup.browser_build) {
+        add_content_block(rect, text, {font_size, weight, COLORS.BLACK, 16, 10, 1.25});
+        return;
+    }
+    draw_wrapped_text(frame.surface, text, font, COLORS.BLACK, rect, 8, TextAlign::center, &frame.ui.text_images());
+}
+
+int PlayScreen::fitted_size(const Rect& rect, const std::string& text)
+{
+    // The search wraps the text at up to eleven sizes: done once per text and place.
+    auto key = std::make_tuple(text, rect.w, rect.h);
+    if (const auto found = fitted_sizes.find(key); found != fitted_sizes.end()) {
+        return found->second;
+    }
+    if (fitted_sizes.size() >= 512) {
+        fitted_sizes.clear();
+    }
+    const int size = fitted_text_size(
+        rect.h, setup.sizes.font_medium, setup.sizes.font_small,
+        [&](int size) { return static_cast<int>(wrap_text(text, sized_font(size), rect.w).size()); },
+        [&](int size) {
+            TTF_Font* font = sized_font(size);
+            return font ? TTF_FontLineSkip(font) : size;
+        });
+    fitted_sizes.emplace(std::move(key), size);
+    return size;
+}
+
+void PlayScreen::draw_fitted_text(const Frame& frame, const Rect& rect, const std::string& text)
+{
+    const int size = fitted_size(rect, text);
+    draw_center_text(frame, rect, text, sized_font(size), size, 800);
+}
+
+void PlayScreen::draw_image_row(const Frame& frame, const Rect& board, const std::vector<std::string>& images)
+{
+    const int count = std::max(1, static_cast<int>(images.size()));
+    const int width_each = static_cast<int>(static_cast<double>(board.w - 40 - 12 * (count - 1)) / count);
+    const int size = std::max(48, std::min(board.h - 32, width_each));
+    std::vector<SDL_Surface*> pictures;
+    for (const std::string& name : images) {
+        if (SDL_Surface* picture = load_icon_in(setup.icon_dir, name, size)) {
+            pictures.push_back(picture);
+        }
+    }
+    if (pictures.empty()) {
+        return;
+    }
+    int total = 12 * (static_cast<int>(pictures.size()) - 1);
+    for (const SDL_Surface* picture : pictures) {
+        total += picture->w;
+    }
+    int left = board.center().x - total / 2;
+    for (SDL_Surface* picture : pictures) {
+        blit_at(frame.surface, picture, place_rect(picture->w, picture->h, Anchor::midleft, {left, board.center().y}));
+        left += picture->w + 12;
+    }
+}
+
+void PlayScreen::draw_study_panel(const Frame& frame, const Trial& trial)
+{
+    const ScreenSettings& sizes = setup.sizes;
+    const Rect board = frame.view.board_rect.value_or(Rect{});
+    const Rect panel{board.x, board.bottom() + 26, board.w, static_cast<int>(sizes.font_medium * 2.2)};
+    draw_panel(frame.surface, panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18);
+    draw_center_text(frame, panel, trial.study_text, frame.ui.medium(), sizes.font_medium);
+    const Rect hint{board.x, panel.bottom() + 18, board.w, static_cast<int>(sizes.font_small * 1.8)};
+    draw_center_text(frame, hint, frame.texts.get_text("study_continue"), frame.ui.small(), sizes.font_small, 700);
+}
+
+void PlayScreen::draw_study_screen(const Frame& frame)
+{
+    const ScreenSettings& sizes = setup.sizes;
+    const FlowState& view = frame.view;
+    const StudyScreen& record = view.study_screens.at(static_cast<std::size_t>(view.study_index));
+    const int text_line = static_cast<int>(sizes.font_medium * 1.6);
+    const int small_line = static_cast<int>(sizes.font_small * 1.8);
+    const LevelInfo info = frame.flow.level_info();
+
+    frame.ui.draw_top_bar(
+        {numbered(frame.texts.get_text("level"), info.level)}, frame.texts.get_text("study_now"),
+        UIRenderer::Lines{std::to_string(view.study_index + 1) + " / " + std::to_string(view.study_screens.size())});
+
+    const Rect layout_board = view.board_rect.value_or(
+        compute_board_layout(sizes.width, sizes.height, 0, setup.option_columns, 1).board_rect);
+    const Rect board{layout_board.x, layout_board.y, layout_board.w, sizes.height - layout_board.y - 110};
+    draw_panel(frame.surface, board, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
+
+    SDL_Surface* picture = record.image.empty() ? nullptr : load_icon_in(setup.icon_dir, record.image, 260);
+    int used = 52;
+    used += record.title.empty() ? 0 : text_line;
+    used += picture ? picture->h + 14 : 0;
+    const int room = board.h - used;
+
+    int line_size = sizes.font_medium;
+    int line_step = text_line + 4;
+    const int lines = static_cast<int>(record.lines.size());
+    if (lines > 0 && line_step * lines > room) {
+        line_step = std::max(static_cast<int>(sizes.font_small * 1.25), room / lines);
+        line_size = std::max(sizes.font_small, static_cast<int>(line_step / 1.5));
+    }
+    TTF_Font* line_font = lines > 0 ? sized_font(line_size) : nullptr;
+
+    int y = board.y + 26;
+    if (!record.title.empty()) {
+        const Rect title{board.x + 24, y, board.w - 48, text_line};
+        draw_center_text(frame, title, record.title, frame.ui.medium(), sizes.font_medium);
+        y = title.bottom() + 10;
+    }
+    if (picture) {
+        const Rect placed = place_rect(picture->w, picture->h, Anchor::midtop, {board.center().x, y});
+        blit_at(frame.surface, picture, placed);
+        y = placed.bottom() + 14;
+    }
+    for (const std::string& line : record.lines) {
+        draw_center_text(frame, {board.x + 30, y, board.w - 60, line_step}, line, line_font, line_size);
+        y += line_step;
+    }
+    const Rect hint{board.x, board.bottom() + 16, board.w, small_line};
+    draw_center_text(frame, hint, frame.texts.get_text("study_continue"), frame.ui.small(), sizes.font_small, 700);
+}
+
+void PlayScreen::draw_question(const Frame& frame, const Trial& trial)
+{
+    const FlowState& view = frame.view;
+    const Rect& board = *view.board_rect;
+    const LevelInfo info = frame.flow.level_info();
+    frame.ui.draw_top_bar(
+        {numbered(frame.texts.get_text("level"), info.level),
+         numbered(frame.texts.get_text("question"), info.question) + " / " + std::to_string(info.total_questions)},
+        frame.texts.get_text(view.study_phase ? "study_now" : "pick_answer"),
+        UIRenderer::Lines{numbered(frame.texts.get_text("score"), info.score)});
+
+    draw_panel(frame.surface, board, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
+    if (!trial.images.empty()) {
+        draw_image_row(frame, board, trial.images);
+    } else if (!trial.image.empty()) {
+        if (SDL_Surface* picture = load_icon_in(setup.icon_dir, trial.image, std::min(300, board.h - 24))) {
+            blit_at(frame.surface, picture, place_rect(picture->w, picture->h, Anchor::center, board.center()));
+        } else if (!setup.browser_build) {
+            draw_wrapped_text(frame.surface, trial.prompt, frame.ui.medium(), COLORS.BLACK, *view.prompt_rect, 8,
+                              TextAlign::center, &frame.ui.text_images());
+        }
+    } else {
+        draw_fitted_text(frame, *view.prompt_rect, trial.prompt);
+    }
+
+    if (view.study_phase) {
+        draw_study_panel(frame, trial);
+        return;
+    }
+    draw_options(frame, trial);
+}
+
+void PlayScreen::draw_options(const Frame& frame, const Trial& trial)
+{
+    const std::vector<Rect>& option_rects = frame.view.option_rects;
+    for (std::size_t i = 0; i < option_rects.size(); ++i) {
+        const Rect& rect = option_rects[i];
+        if (!trial.option_images.empty()) {
+            draw_panel(frame.surface, rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3);
+            const std::string& name = i < trial.option_images.size() ? trial.option_images[i] : std::string();
+            if (SDL_Surface* picture =
+                    name.empty() ? nullptr : load_icon_in(setup.icon_dir, name, std::min(rect.w, rect.h) - 16)) {
+                blit_at(frame.surface, picture, place_rect(picture->w, picture->h, Anchor::center, rect.center()));
+            }
+            continue;
+        }
+        const std::string& option = i < trial.options.size() ? trial.options[i] : std::string();
+        draw_button(frame.surface, rect, setup.browser_build ? std::string_view() : std::string_view(option),
+                    frame.ui.medium(), COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+        add_content_block(rect, option, {setup.sizes.font_medium, 800, COLORS.BLACK, 14, 8, OPTION_LINE_HEIGHT});
+    }
+    if (!option_rects.empty()) {
+        const auto focus = static_cast<std::size_t>(
+            std::clamp(frame.view.keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1));
+        draw_rect_focus(frame.surface, option_rects[focus], COLORS.ACCENT);
+    }
+}

@@ -1,0 +1,36 @@
+#include "screens/screen.hpp"
+
+bool is_confirm_key(SDL_Keycode key)
+{
+    return key == SDLK_SPACE || key == SDLK_RETURN;
+}
+
+std::optional<Action> scrolling_screen_action(const Input& input)
+{
+    switch (input.kind) {
+    case Input::Kind::key:
+        switch (input.key) {
+        case SDLK_ESCAPE:
+            return action::Back{};
+        case SDLK_PAGEUP:
+            return action::ScrollPages{-1};
+        case SDLK_PAGEDOWN:
+            return action::ScrollPages{1};
+        case SDLK_UP:
+            return action::Scroll{-1};
+        case SDLK_DOWN:
+            return action::Scroll{1};
+        default:
+            return std::nullopt;
+        }
+    case Input::Kind::wheel:
+        return action::Scroll{-input.wheel_y};
+    case Input::Kind::press:
+        return action::Grab{input.at.y};
+    case Input::Kind::move:
+        return action::DragTo{input.at.y};
+    case Input::Kind::release:
+        return action::Release{};
+    }
+    return std::nullopt;
+}
