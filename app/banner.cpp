@@ -1,7 +1,7 @@
 #include "app/banner.hpp"
 
-#include "app/platform_utils.hpp"
 #include "content/language.hpp"
+#include "screens/platform_utils.hpp"
 
 #include <cstdio>
 #include <string>

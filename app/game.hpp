@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/page_protocol.hpp"
 #include "engine/choice_engine.hpp"
 
 #include <functional>
@@ -10,7 +11,7 @@
 class Game : public ChoiceGame {
 public:
     static constexpr std::string_view CAPTION = "조각말";
-    static constexpr std::string_view SESSION_NAME = "orvanta_61_word_completion";
+    static constexpr std::string_view SESSION_NAME = GAME_SESSION_NAME;
     static constexpr int OPTION_COLUMNS = 2;
 
     // `parts` is for tests and tools: a seeded level provider, a logger with a pinned clock.

@@ -5,8 +5,8 @@
 #include "app/banner.hpp"
 #include "app/constants.hpp"
 #include "app/game.hpp"
-#include "app/platform_utils.hpp"
 #include "platform/shutdown_signals.hpp"
+#include "screens/platform_utils.hpp"
 #include "web/web_dom_overlay.hpp"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 # Writes the service worker of the browser build: its version is a hash of every
 # file it keeps, so any change to the build gives a new cache.
 #   cmake -DWEB_OUT=<dir> -DTEMPLATE=<sw.js> -P stamp_service_worker.cmake
-set(files index.html host.js host.css game.js game.wasm manifest.webmanifest
+set(files index.html protocol.js host.js host.css game.js game.wasm manifest.webmanifest
     icons/jogakmal-192.png icons/jogakmal-512.png icons/jogakmal.svg RESEARCH_BASIS.md)
 set(hashes "")
 set(list "'./'")

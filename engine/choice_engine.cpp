@@ -1,10 +1,10 @@
 #include "engine/choice_engine.hpp"
 
-#include "app/platform_utils.hpp"
 #include "flow/board_layout.hpp"
 #include "platform/session_logs.hpp"
 #include "platform/shutdown_signals.hpp"
 #include "screens/icons.hpp"
+#include "screens/platform_utils.hpp"
 #include "screens/senior_helpers.hpp"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 
 #include "app/constants.hpp"
 #include "app/frame_clock.hpp"
-#include "app/sdl_handles.hpp"
 #include "base/build_flags.hpp"
 #include "base/geometry.hpp"
 #include "content/level_provider.hpp"
@@ -16,6 +15,7 @@
 #include "screens/menu_screen.hpp"
 #include "screens/play_screen.hpp"
 #include "screens/records_screen.hpp"
+#include "screens/sdl_handles.hpp"
 #include "screens/ui.hpp"
 
 #include <SDL.h>

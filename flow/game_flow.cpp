@@ -24,6 +24,8 @@ int line_count(const std::string& text)
 template <class... Handlers> struct overloaded : Handlers... {
     using Handlers::operator()...;
 };
+// Spelt out for the browser build's compiler, which does not deduce it for an aggregate.
+template <class... Handlers> overloaded(Handlers...) -> overloaded<Handlers...>;
 
 } // namespace
 

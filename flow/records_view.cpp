@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 using namespace std::chrono;
@@ -85,6 +86,16 @@ std::string records_note(const RecordsSummary& summary)
     return "읽을 수 없는 줄 " + std::to_string(summary.malformed_rows) + "개는 뺐습니다.";
 }
 
+ChartSpot accuracy_chart_spot(std::size_t index, std::size_t count, int percent, int width, int height, int inset_x,
+                              int inset_y)
+{
+    ChartSpot spot;
+    spot.x = count == 1 ? width / 2.0
+                        : inset_x + static_cast<double>(index) * (width - 2 * inset_x) / static_cast<double>(count - 1);
+    spot.y = (height - inset_y) - static_cast<double>(height - 2 * inset_y) * percent / 100;
+    return spot;
+}
+
 namespace {
 
 constexpr int SIDE_MARGIN = 48;
@@ -113,10 +124,9 @@ int layout_accuracy(RecordsLayout& layout, const RecordsSummary& summary, const 
     const auto& points = summary.accuracy;
     std::vector<Point> dots;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const int x = points.size() == 1
-                          ? plot.x + plot.w / 2
-                          : plot.x + 12 + static_cast<int>(i) * (plot.w - 24) / static_cast<int>(points.size() - 1);
-        dots.push_back({x, plot.bottom() - plot.h * points[i].percent / 100});
+        const ChartSpot spot = accuracy_chart_spot(i, points.size(), points[i].percent, plot.w, plot.h, 12, 0);
+        // Whole pixels: left of the exact spot, and below it, so 0 % sits on the axis.
+        dots.push_back({plot.x + static_cast<int>(spot.x), plot.y + static_cast<int>(std::ceil(spot.y))});
     }
     for (std::size_t i = 1; i < dots.size(); ++i) {
         layout.lines.push_back({dots[i - 1], dots[i]});

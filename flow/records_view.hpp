@@ -2,6 +2,7 @@
 
 #include "base/constants.hpp"
 #include "base/geometry.hpp"
+#include "base/page_protocol.hpp"
 #include "log/session_records.hpp"
 
 #include <array>
@@ -12,8 +13,8 @@
 // the desktop draws the layout with its own primitives, the browser page
 // builds the same texts into HTML.
 
-// Dark blue on white: 8.6:1, for the chart's line, dots and bars.
-inline constexpr Color RECORDS_CHART_COLOR{31, 78, 153};
+// For the chart's line, dots and bars.
+inline constexpr Color RECORDS_CHART_COLOR = DEEP_BLUE;
 
 [[nodiscard]] std::string records_day_and_time(LocalSeconds time);      // "12월 15일 (화) 08:05"
 [[nodiscard]] std::string records_minutes(long long seconds);           // "26분", "1분 미만"
@@ -76,6 +77,18 @@ struct RecordsMetrics {
     int small_line = 0;
     int band_top = 0;
 };
+
+// Where the accuracy chart marks session `index` of `count` at `percent`, in an
+// area `width` x `height` with y growing downwards: spread evenly with `inset_x`
+// free at either end (a single session in the middle), 100 % `inset_y` below
+// the top and 0 % as far above the bottom. The desktop's chart and the page's
+// both place their marks with it.
+struct ChartSpot {
+    double x = 0;
+    double y = 0;
+};
+[[nodiscard]] ChartSpot accuracy_chart_spot(std::size_t index, std::size_t count, int percent, int width, int height,
+                                            int inset_x, int inset_y);
 
 [[nodiscard]] RecordsLayout layout_records(const RecordsSummary& summary, const RecordsMetrics& metrics);
 // The furthest the content scrolls: none when it fits the band.

@@ -184,15 +184,21 @@ std::string SessionLogger::session_row(std::string_view status, LocalTime ended_
                               language == metadata.end() ? "ko" : language->second, metrics);
 }
 
-fs::path SessionLogger::log_file_in(const fs::path& dir, int number) const
+std::string session_log_file_name(std::string_view game_key, int number)
 {
-    std::string name = game_key + "_sessions";
+    std::string name(game_key);
+    name += "_sessions";
     if (number > 1) {
         name += '_';
         name += std::to_string(number);
     }
     name += ".csv";
-    return dir / name;
+    return name;
+}
+
+fs::path SessionLogger::log_file_in(const fs::path& dir, int number) const
+{
+    return dir / session_log_file_name(game_key, number);
 }
 
 SessionLogger::Appended SessionLogger::append_row_to(const fs::path& file, const RowValues& row) const

@@ -21,6 +21,9 @@
 // <log_dir>/<game_key>_sessions.csv (UTF-8, CR LF after every row).
 
 [[nodiscard]] LocalTime local_clock_now();
+
+// "<game_key>_sessions.csv"; from the second on, "<game_key>_sessions_<number>.csv".
+[[nodiscard]] std::string session_log_file_name(std::string_view game_key, int number = 1);
 // 2025-03-14T09:05:02: whole seconds, the fraction dropped.
 [[nodiscard]] std::string format_local_time(LocalTime time);
 // A CSV field, quoted only when it holds a comma, a quote, a CR or an LF.

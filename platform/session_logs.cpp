@@ -1,8 +1,9 @@
 #include "platform/session_logs.hpp"
 
-#include "app/platform_utils.hpp"
 #include "base/build_flags.hpp"
+#include "base/page_protocol.hpp"
 #include "platform/system_log_storage.hpp"
+#include "screens/platform_utils.hpp"
 
 #include <optional>
 #include <utility>
@@ -14,7 +15,7 @@ namespace {
 std::optional<fs::path> per_user_log_dir()
 {
     const auto user_dir = per_user_data_dir();
-    return user_dir ? std::optional<fs::path>(*user_dir / "session_logs") : std::nullopt;
+    return user_dir ? std::optional<fs::path>(*user_dir / SESSION_LOG_FOLDER) : std::nullopt;
 }
 
 fs::path default_log_dir()
@@ -24,7 +25,7 @@ fs::path default_log_dir()
             return *user_dir;
         }
     }
-    return resource_base_dir() / "session_logs";
+    return resource_base_dir() / SESSION_LOG_FOLDER;
 }
 
 } // namespace

@@ -5,9 +5,7 @@
 
 std::string _css_color(Color color)
 {
-    std::array<char, 8> text{};
-    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", color.r, color.g, color.b);
-    return text.data();
+    return css_hex(color);
 }
 
 std::string _css_color(SDL_Color color)

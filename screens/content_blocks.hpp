@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/constants.hpp"
+#include "base/constants.hpp"
 #include "base/geometry.hpp"
+#include "base/page_protocol.hpp"
 
 #include <SDL.h>
 
@@ -24,9 +25,6 @@ struct ContentBlock {
 
     friend bool operator==(const ContentBlock&, const ContentBlock&) = default;
 };
-
-// The option buttons' text: set tighter than the other blocks so two lines fit a button.
-inline constexpr double OPTION_LINE_HEIGHT = 1.15;
 
 // The style of a block, in the order the callers give its members.
 struct BlockStyle {

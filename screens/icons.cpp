@@ -1,7 +1,7 @@
 #include "screens/icons.hpp"
 
-#include "app/platform_utils.hpp"
-#include "app/sdl_handles.hpp"
+#include "screens/platform_utils.hpp"
+#include "screens/sdl_handles.hpp"
 
 #include <SDL_image.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/sdl_handles.hpp"
+#include "screens/sdl_handles.hpp"
 
 #include <SDL.h>
 

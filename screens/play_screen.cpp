@@ -1,8 +1,8 @@
 #include "screens/play_screen.hpp"
 
-#include "app/platform_utils.hpp"
 #include "screens/icons.hpp"
 #include "screens/keyboard_nav.hpp"
+#include "screens/platform_utils.hpp"
 #include "screens/senior_helpers.hpp"
 
 #include <algorithm>

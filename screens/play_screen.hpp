@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/sdl_handles.hpp"
 #include "screens/content_blocks.hpp"
 #include "screens/screen.hpp"
+#include "screens/sdl_handles.hpp"
 
 #include <filesystem>
 #include <map>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/constants.hpp"
-#include "app/sdl_handles.hpp"
+#include "base/constants.hpp"
 #include "base/geometry.hpp"
+#include "screens/sdl_handles.hpp"
 
 #include <SDL.h>
 

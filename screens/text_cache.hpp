@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/constants.hpp"
-#include "app/sdl_handles.hpp"
+#include "base/constants.hpp"
+#include "screens/sdl_handles.hpp"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #include "screens/ui.hpp"
 
-#include "app/platform_utils.hpp"
+#include "screens/platform_utils.hpp"
 #include "screens/senior_helpers.hpp"
 
 #include <algorithm>

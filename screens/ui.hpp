@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/constants.hpp"
-#include "app/sdl_handles.hpp"
+#include "base/constants.hpp"
 #include "content/language.hpp"
 #include "flow/records_view.hpp"
+#include "screens/sdl_handles.hpp"
 #include "screens/text_cache.hpp"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #include "app/constants.hpp"
-#include "app/platform_utils.hpp"
 #include "flow/board_layout.hpp"
+#include "screens/platform_utils.hpp"
 #include "screens/ui.hpp"
 
 #include <gtest/gtest.h>

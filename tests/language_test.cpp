@@ -1,7 +1,7 @@
-#include "app/platform_utils.hpp"
 #include "base/utf8.hpp"
 #include "content/language.hpp"
 #include "content/levels.hpp"
+#include "screens/platform_utils.hpp"
 #include "tests/canvas_texts.hpp"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // Reading pixels back from SDL surfaces in tests.
 
 #include "app/constants.hpp"
-#include "app/sdl_handles.hpp"
 #include "base/geometry.hpp"
+#include "screens/sdl_handles.hpp"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
-#include "app/platform_utils.hpp"
 #include "log/shared_session_logger.hpp"
 #include "platform/system_log_storage.hpp"
 #include "screens/icons.hpp"
+#include "screens/platform_utils.hpp"
 #include "tests/test_env.hpp"
 
 #include <SDL_image.h>

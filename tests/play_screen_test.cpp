@@ -1,8 +1,8 @@
 #include "app/game.hpp"
-#include "app/platform_utils.hpp"
 #include "content/levels.hpp"
 #include "platform/system_log_storage.hpp"
 #include "screens/icons.hpp"
+#include "screens/platform_utils.hpp"
 #include "tests/pixels.hpp"
 
 #include <SDL_image.h>

@@ -2,6 +2,7 @@
 //   render_screens OUT_DIR          at 1440 x 900
 //   render_screens OUT_DIR --small  at 1024 x 728 (the window on the dummy driver's 1024 x 768 desktop)
 
+#include "app/constants.hpp"
 #include "screens/ui.hpp"
 #include "tests/test_env.hpp"
 

@@ -1,8 +1,8 @@
 #include "screens/senior_helpers.hpp"
 #include "tests/pixels.hpp"
 
-#include "app/platform_utils.hpp"
 #include "base/utf8.hpp"
+#include "screens/platform_utils.hpp"
 
 #include <gtest/gtest.h>
 

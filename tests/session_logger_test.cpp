@@ -1,8 +1,8 @@
-#include "app/platform_utils.hpp"
 #include "log/session_records.hpp"
 #include "log/shared_session_logger.hpp"
 #include "platform/session_logs.hpp"
 #include "platform/system_log_storage.hpp"
+#include "screens/platform_utils.hpp"
 #include "tests/test_env.hpp"
 
 #include <gtest/gtest.h>

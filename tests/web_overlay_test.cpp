@@ -1,6 +1,7 @@
 #include "app/game.hpp"
 #include "content/levels.hpp"
 #include "platform/system_log_storage.hpp"
+#include "web/page_protocol.hpp"
 #include "web/web_dom_overlay.hpp"
 
 #include <gtest/gtest.h>
@@ -352,3 +353,60 @@ TEST(Bridge, OutsideTheBrowserThereIsNoPage)
 }
 
 } // namespace
+
+TEST(PageProtocol, PageFilesTakeSharedValuesOnlyFromTheGame)
+{
+    // What the page shares with the game, as it would look copied by hand.
+    const std::vector<std::string> copies{std::to_string(PAGE_CANVAS_WIDTH),
+                                          css_hex(DEEP_BLUE),
+                                          css_hex(COLORS.BLACK),
+                                          std::string(PAGE_ACTION_OPTION_PREFIX),
+                                          "'" + std::string(GUIDE_KICKER) + "'",
+                                          std::string(GAME_SESSION_NAME),
+                                          "send('"};
+    for (const char* name : {"index.html", "host.js", "host.css", "manifest.webmanifest"}) {
+        std::ifstream in(fs::path(JOGAKMAL_PAGE_DIR) / name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (const std::string& copy : copies) {
+            EXPECT_EQ(text.find(copy), std::string::npos) << name << " holds its own copy of " << copy;
+        }
+        // Every name the file asks for has a value.
+        EXPECT_NO_THROW((void)stamp_page_file(text)) << name;
+    }
+}
+
+TEST(PageProtocol, StampingFillsKnownNamesAndRefusesOthers)
+{
+    EXPECT_EQ(stamp_page_file("<canvas width=\"@JOGAKMAL_CANVAS_WIDTH@\" height=\"@JOGAKMAL_CANVAS_HEIGHT@\">"),
+              "<canvas width=\"1440\" height=\"900\">");
+    EXPECT_EQ(stamp_page_file("--focus: @JOGAKMAL_DEEP_BLUE@; a@b"), "--focus: #1f4e99; a@b");
+    EXPECT_THROW((void)stamp_page_file("@JOGAKMAL_CANVAS_WIDE@"), std::invalid_argument);
+    EXPECT_THROW((void)stamp_page_file("@JOGAKMAL_CANVAS_WIDTH"), std::invalid_argument);
+
+    const std::string module = page_protocol_js();
+    for (const char* member :
+         {"canvasWidth: 1440,", "canvasHeight: 900,",
+          "logFile: \"/session_logs/orvanta_61_word_completion_sessions.csv\",", "guideKicker: \"GUIDE\",",
+          "optionPrefix: \"option:\"", "optionLineHeight: 1.15,", "ink: \"#30323e\",", "deepBlue: \"#1f4e99\"\n"}) {
+        EXPECT_NE(module.find(member), std::string::npos) << member << "\n" << module;
+    }
+}
+
+TEST(PageProtocol, ChartNumbersAreWrittenAsJavaScriptWritesThem)
+{
+    // String(x) in JavaScript for the same doubles.
+    const std::pair<double, const char*> cases[] = {
+        {300, "300"},
+        {8, "8"},
+        {12 + 1 * 576.0 / 29, "31.862068965517242"},
+        {212 - 204.0 * 37 / 100, "136.51999999999998"},
+        {0.5, "0.5"},
+        {0.1, "0.1"},
+        {212 - 204.0 * 91 / 100, "26.360000000000014"},
+        {12 + 2 * 576.0 / 3, "396"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(js_number(value), text) << value;
+    }
+}

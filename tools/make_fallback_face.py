@@ -19,8 +19,8 @@ from fontTools import subset
 from fontTools.ttLib import TTFont
 
 SOURCE = "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf"
-OUTPUT = "app/fallback_face/JogakmalFallback.ttf"
-WEB_OUTPUT = "app/fallback_face/JogakmalWebFace.ttf"
+OUTPUT = "screens/fallback_face/JogakmalFallback.ttf"
+WEB_OUTPUT = "screens/fallback_face/JogakmalWebFace.ttf"
 FAMILY = "Jogakmal Fallback"
 POSTSCRIPT = "JogakmalFallback-Bold"
 SYMBOLS = "○●·…‘’“”―–—~※"

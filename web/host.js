@@ -6,9 +6,12 @@
 (function () {
   'use strict';
 
-  var CANVAS_W = 1440;
-  var CANVAS_H = 900;
-  var LOG_FILE = '/session_logs/orvanta_61_word_completion_sessions.csv';
+  // What the page shares with the game, written by the build (protocol.js).
+  var PAGE = window.JOGAKMAL_PAGE;
+  var ACTIONS = PAGE.actions;
+  var CANVAS_W = PAGE.canvasWidth;
+  var CANVAS_H = PAGE.canvasHeight;
+  var LOG_FILE = PAGE.logFile;
 
   var canvas = document.getElementById('canvas');
   var frame = document.getElementById('frame');
@@ -180,15 +183,16 @@
       item.style.fontSize = Math.max(24, block.fontSize * scale) + 'px';
       item.style.fontWeight = String(block.fontWeight);
       item.style.lineHeight = String(block.lineHeight);
-      item.style.color = /^#[0-9a-f]{6}$/.test(block.color) ? block.color : '#30323e';
+      item.style.color = /^#[0-9a-f]{6}$/.test(block.color) ? block.color : PAGE.ink;
       blocks.appendChild(item);
     });
   }
 
-  // The stacked layout: the option labels (line height 1.15) become buttons in
-  // option order, every other text a paragraph. Rebuilt only when the texts
-  // change, so a button keeps its focus while the feedback shows.
-  var OPTION_LINE_HEIGHT = 1.15;
+  // The stacked layout: the option labels (the blocks with the options' line
+  // height) become buttons in option order, every other text a paragraph.
+  // Rebuilt only when the texts change, so a button keeps its focus while the
+  // feedback shows.
+  var OPTION_LINE_HEIGHT = PAGE.optionLineHeight;
   var stackKey = null;
   function renderStack(state) {
     var list = state.contentBlocks || [];
@@ -207,7 +211,7 @@
           button.type = 'button';
           button.className = 'option';
           button.textContent = String(block.text);
-          button.dataset.action = 'option:' + optionCount;
+          button.dataset.action = ACTIONS.optionPrefix + optionCount;
           button.addEventListener('click', function () {
             if (button.getAttribute('aria-disabled') !== 'true') {
               send(button.dataset.action);
@@ -294,7 +298,7 @@
     document.getElementById('dialog-body').textContent = state.modalBody;
     setLines(document.getElementById('dialog-lines'), state.modalLines, 'li');
     var guide = document.getElementById('dialog-guide');
-    var isGuide = state.modalKicker === 'GUIDE';
+    var isGuide = state.modalKicker === PAGE.guideKicker;
     if (isGuide && !guide.hasChildNodes()) {
       texts().guide.forEach(function (line) {
         var row = document.createElement('p');
@@ -330,17 +334,17 @@
   }
 
   // ---- buttons ---------------------------------------------------------------
-  document.getElementById('start').addEventListener('click', function () { send('start'); });
-  document.getElementById('guide').addEventListener('click', function () { send('guide'); });
+  document.getElementById('start').addEventListener('click', function () { send(ACTIONS.start); });
+  document.getElementById('guide').addEventListener('click', function () { send(ACTIONS.guide); });
   // Every layout has a way back to the menu during play; it ends the session as Esc does.
-  document.getElementById('quit').addEventListener('click', function () { send('menu'); });
+  document.getElementById('quit').addEventListener('click', function () { send(ACTIONS.menu); });
 
   // One Esc press always leaves a question, wherever the focus is (the page's
   // option buttons on a phone, the canvas elsewhere, where the game sees it too:
   // a second "menu" on the menu does nothing).
   document.addEventListener('keydown', function (event) {
     if (event.key === 'Escape' && current && current.hudVisible && !event.repeat) {
-      send('menu');
+      send(ACTIONS.menu);
     }
   }, true);
   primary.addEventListener('click', function () { send(primary.dataset.action); });
@@ -349,7 +353,7 @@
   // Esc leaves the guide (as its text says); other dialogs stay until a button is chosen.
   dialog.addEventListener('cancel', function (event) {
     event.preventDefault();
-    if (current && current.modalKicker === 'GUIDE') {
+    if (current && current.modalKicker === PAGE.guideKicker) {
       send(current.primaryAction);
     }
   });
@@ -416,22 +420,18 @@
     document.getElementById('records-last-day').textContent = points.length > 1 ? points[points.length - 1].day : '';
     var chart = document.getElementById('records-accuracy');
     chart.replaceChildren();
-    var W = 600;
-    var H = 220;
-    var xy = points.map(function (point, i) {
-      var x = points.length === 1 ? W / 2 : 12 + i * (W - 24) / (points.length - 1);
-      return [x, H - 8 - (H - 16) * point.percent / 100];
-    });
+    // The game places every mark; the view box is the size it placed them in.
+    var xy = points.map(function (point) { return [point.x, point.y]; });
     if (xy.length > 1) {
       chart.appendChild(svgElement('polyline', {
         points: xy.map(function (p) { return p[0] + ',' + p[1]; }).join(' '),
-        fill: 'none', stroke: '#1f4e99', 'stroke-width': 5, 'vector-effect': 'non-scaling-stroke',
+        fill: 'none', stroke: PAGE.deepBlue, 'stroke-width': 5, 'vector-effect': 'non-scaling-stroke',
         'stroke-linejoin': 'round'
       }));
     }
     xy.forEach(function (p) {
       chart.appendChild(svgElement('line', {
-        x1: p[0], y1: p[1], x2: p[0], y2: p[1], stroke: '#1f4e99', 'stroke-width': 14,
+        x1: p[0], y1: p[1], x2: p[0], y2: p[1], stroke: PAGE.deepBlue, 'stroke-width': 14,
         'stroke-linecap': 'round', 'vector-effect': 'non-scaling-stroke'
       }));
     });
@@ -454,7 +454,7 @@
       var bar = svgElement('svg', { viewBox: '0 0 100 10', preserveAspectRatio: 'none', 'aria-hidden': 'true' });
       // A week of a few short games still shows a sliver of a bar.
       var width = week.seconds > 0 ? Math.max(1, 100 * week.seconds / most) : 0;
-      bar.appendChild(svgElement('rect', { x: 0, y: 0, width: width, height: 10, fill: '#1f4e99' }));
+      bar.appendChild(svgElement('rect', { x: 0, y: 0, width: width, height: 10, fill: PAGE.deepBlue }));
       var minutes = document.createElement('span');
       minutes.className = 'minutes';
       minutes.textContent = week.minutes;

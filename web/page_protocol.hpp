@@ -1,13 +1,13 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
-// The words the host page sends the game. The page reads them, with the rest
-// of what it shares with the game, from the module the build stamps from
-// these values (page_protocol_js), never from a copy of its own.
-inline constexpr std::string_view PAGE_ACTION_START = "start";
-inline constexpr std::string_view PAGE_ACTION_NEXT = "next";
-inline constexpr std::string_view PAGE_ACTION_MENU = "menu";
-inline constexpr std::string_view PAGE_ACTION_GUIDE = "guide";
-// Followed by the option's index from 0: "option:2".
-inline constexpr std::string_view PAGE_ACTION_OPTION_PREFIX = "option:";
+// The host page's share of the game's values, written out by the build.
+
+// protocol.js: one global, JOGAKMAL_PAGE, that the page reads before its own script.
+[[nodiscard]] std::string page_protocol_js();
+
+// A page file with each @JOGAKMAL_...@ name replaced by its value. An unknown
+// name is an error, so a misspelt one cannot reach the page.
+[[nodiscard]] std::string stamp_page_file(std::string_view text);

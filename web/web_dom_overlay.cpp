@@ -3,11 +3,12 @@
 #include "app/banner.hpp"
 #include "app/frame_clock.hpp"
 #include "app/game.hpp"
-#include "app/platform_utils.hpp"
 #include "base/utf8.hpp"
 #include "flow/records_view.hpp"
+#include "screens/platform_utils.hpp"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -28,18 +29,18 @@ ModalRecord level_complete_dialog(const std::vector<std::string>& summary_lines,
                 "마지막 단계를 마쳤습니다",
                 "버튼이나 스페이스바로 마무리 화면으로 넘어갑니다.",
                 summary_lines,
-                "next",
+                std::string(PAGE_ACTION_NEXT),
                 "마무리 보기",
-                "menu",
+                std::string(PAGE_ACTION_MENU),
                 "메인으로"};
     }
     return {"ROUND CLEAR",
             "단계를 마쳤습니다",
             "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
             summary_lines,
-            "next",
+            std::string(PAGE_ACTION_NEXT),
             "다음 단계",
-            "menu",
+            std::string(PAGE_ACTION_MENU),
             "메인으로"};
 }
 
@@ -49,7 +50,7 @@ ModalRecord game_complete_dialog(const std::vector<std::string>& summary_lines)
             "모든 단계를 마쳤습니다",
             "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
             summary_lines,
-            "menu",
+            std::string(PAGE_ACTION_MENU),
             "메인으로",
             "",
             ""};
@@ -58,7 +59,14 @@ ModalRecord game_complete_dialog(const std::vector<std::string>& summary_lines)
 ModalRecord guide_dialog()
 {
     // The page shows the guide's own lines under this body (page_texts_json).
-    return {"GUIDE", "게임 안내", "메인으로 버튼이나 Esc 키로 빠져나올 수 있습니다.", {}, "menu", "메인으로", "", ""};
+    return {std::string(GUIDE_KICKER),
+            "게임 안내",
+            "메인으로 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+            {},
+            std::string(PAGE_ACTION_MENU),
+            "메인으로",
+            "",
+            ""};
 }
 
 std::string _safe_text(const std::optional<std::string>& value)
@@ -460,6 +468,10 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& word, Br
 
 namespace {
 
+// The page's chart keeps its marks this far from the ends and from the top and bottom.
+constexpr int PAGE_CHART_INSET_X = 12;
+constexpr int PAGE_CHART_INSET_Y = 8;
+
 std::string json_list(const auto& items, const auto& write_item)
 {
     std::string out = "[";
@@ -474,6 +486,22 @@ std::string json_list(const auto& items, const auto& write_item)
 
 } // namespace
 
+std::string js_number(double value)
+{
+    if (value == std::floor(value) && std::abs(value) < 1e15) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    // The shortest text that reads back as the same number, as JavaScript writes it.
+    char text[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) {
+            break;
+        }
+    }
+    return text;
+}
+
 std::string records_json(const RecordsSummary& summary)
 {
     const auto text = [](const std::string& value) { return json_string(value); };
@@ -486,10 +514,16 @@ std::string records_json(const RecordsSummary& summary)
     out += ", \"overview\": " + json_list(records_overview(summary), text);
     out += ", \"note\": " + json_string(records_note(summary));
     out += ", \"accuracyTitle\": " + json_string(RECORDS_ACCURACY_TITLE);
-    out += ", \"accuracy\": " + json_list(summary.accuracy, [](const AccuracyPoint& point) {
+    std::size_t index = 0;
+    out += ", \"accuracy\": " + json_list(summary.accuracy, [&](const AccuracyPoint& point) {
+               // Where the page's chart marks it, in its view box.
+               const ChartSpot spot =
+                   accuracy_chart_spot(index++, summary.accuracy.size(), point.percent, PAGE_ACCURACY_CHART_WIDTH,
+                                       PAGE_ACCURACY_CHART_HEIGHT, PAGE_CHART_INSET_X, PAGE_CHART_INSET_Y);
                return "{\"label\": " + json_string(records_day_and_time(point.started_at)) +
                       ", \"day\": " + json_string(records_day(point.started_at)) +
-                      ", \"percent\": " + std::to_string(point.percent) + "}";
+                      ", \"percent\": " + std::to_string(point.percent) + ", \"x\": " + js_number(spot.x) +
+                      ", \"y\": " + js_number(spot.y) + "}";
            });
     out += ", \"weeksTitle\": " + json_string(RECORDS_WEEKS_TITLE);
     out += ", \"weeks\": " + json_list(summary.weeks, [](const WeekMinutes& week) {
@@ -714,7 +748,7 @@ void web_frame(void* state)
 void run_web()
 {
     print_banner();
-    mount_persistent_dir(resource_base_dir() / "session_logs");
+    mount_persistent_dir(resource_base_dir() / SESSION_LOG_FOLDER);
     emscripten_set_main_loop_arg(web_frame, &web_loop(), 0, 1);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/page_protocol.hpp"
 #include "engine/choice_engine.hpp"
 #include "log/session_records.hpp"
 #include "screens/content_blocks.hpp"
-#include "web/page_protocol.hpp"
 
 #include <memory>
 #include <optional>
@@ -145,6 +145,9 @@ public:
     std::optional<StatePayload> last_payload;
     BrowserOverlayBridge bridge;
 };
+
+// A number as JavaScript's String() writes it (for the plain values the game sends).
+[[nodiscard]] std::string js_number(double value);
 
 // The records for the page's panel, as JSON: the same figures and texts as
 // the desktop's records screen.

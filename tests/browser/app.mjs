@@ -259,6 +259,16 @@ async function checkRecords(page, name, width, height) {
     recent[1][4] === '-', JSON.stringify(recent.slice(0, 2)));
   const points = await page.locator('#records-accuracy line').count();
   check(`${name}: the chart draws one point per session with answers`, points === known.accuracy.length);
+  // Left to right in time, inside the chart, and higher for a better session.
+  const marks = await page.locator('#records-accuracy line').evaluateAll((lines) =>
+    lines.map((line) => [Number(line.getAttribute('x1')), Number(line.getAttribute('y1'))]));
+  const box = await page.locator('#records-accuracy').evaluate((svg) => svg.viewBox.baseVal);
+  const percents = known.accuracy.map((text) => parseInt(text, 10));
+  const inOrder = marks.every(([x, y], i) => x >= 0 && x <= box.width && y >= 0 && y <= box.height &&
+    (i === 0 || x > marks[i - 1][0]) &&
+    marks.every(([, other], j) => Math.sign(other - y) === Math.sign(percents[i] - percents[j])));
+  check(`${name}: each point stands at its session's accuracy, in time order`, inOrder,
+    JSON.stringify({ marks, percents }));
   const panel = await page.locator('#records').boundingBox();
   const tiny = (await textSizes(page)).filter((t) => t.size < 24);
   check(`${name}: the records panel fits the screen with no text under 24 px`,

@@ -2,7 +2,7 @@
 // negative or zero sizes and absent members never give a position off the
 // window, and a mouse position always passes through unchanged.
 
-#include "app/platform_utils.hpp"
+#include "screens/platform_utils.hpp"
 #include "tests/fuzz/fuzz_input.hpp"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "app/platform_utils.hpp"
+#include "screens/platform_utils.hpp"
 
-#include "app/constants.hpp"
-#include "app/fallback_face.hpp"
 #include "base/build_flags.hpp"
+#include "base/constants.hpp"
+#include "screens/fallback_face.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "app/fallback_face.hpp"
+#include "screens/fallback_face.hpp"
 
-// Defined in the source generated from app/fallback_face/JogakmalFallback.ttf.
+// Defined in the source generated from screens/fallback_face/JogakmalFallback.ttf.
 extern const unsigned char jogakmal_fallback_face[];
 extern const std::size_t jogakmal_fallback_face_size;
 

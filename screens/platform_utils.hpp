@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/sdl_handles.hpp"
 #include "base/build_flags.hpp"
 #include "base/geometry.hpp"
 #include "base/paths.hpp"
 #include "base/pointer_math.hpp"
 #include "platform/system.hpp"
+#include "screens/sdl_handles.hpp"
 
 #include <SDL.h>
 
