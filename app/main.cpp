@@ -1,6 +1,6 @@
 // Entry point. The desktop program: banner, the game object, the frame loop and
 // a shutdown that always ends with exit code 0. The browser build hands over to
-// its own loop (web/web_dom_overlay).
+// its own loop (web/web_main).
 
 #include "app/banner.hpp"
 #include "app/constants.hpp"
@@ -8,6 +8,7 @@
 #include "platform/shutdown_signals.hpp"
 #include "screens/platform_utils.hpp"
 #include "web/web_dom_overlay.hpp"
+#include "web/web_main.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -213,6 +213,51 @@ void ChoiceGame::shut_down_media_layer()
     SDL_Quit();
 }
 
+namespace {
+
+// A touch also arrives as a synthetic mouse press; it is taken once, as a touch.
+bool left_mouse(const SDL_MouseButtonEvent& button)
+{
+    return button.button == SDL_BUTTON_LEFT && button.which != SDL_TOUCH_MOUSEID;
+}
+
+// What a screen can read of an event: a key, or the pointer pressed, moved with
+// the button held, or released, or the wheel turned; nothing for the rest.
+std::optional<Input> input_of(const SDL_Event& event, SDL_Surface* screen)
+{
+    const auto at = [&event, screen](auto make) -> std::optional<Input> {
+        if (const auto pos = get_touch_pos(event, screen)) {
+            return make(*pos);
+        }
+        return std::nullopt;
+    };
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        // A held key acts once.
+        return event.key.repeat == 0 ? std::optional(Input::key_press(event.key.keysym.sym)) : std::nullopt;
+    case SDL_MOUSEBUTTONDOWN:
+        return left_mouse(event.button) ? at(Input::pointer_press) : std::nullopt;
+    case SDL_FINGERDOWN:
+        return at(Input::pointer_press);
+    case SDL_MOUSEMOTION:
+        return (event.motion.state & SDL_BUTTON_LMASK) != 0 && event.motion.which != SDL_TOUCH_MOUSEID
+                   ? at(Input::pointer_move)
+                   : std::nullopt;
+    case SDL_FINGERMOTION:
+        return at(Input::pointer_move);
+    case SDL_MOUSEBUTTONUP:
+        return left_mouse(event.button) ? std::optional(Input::pointer_release()) : std::nullopt;
+    case SDL_FINGERUP:
+        return Input::pointer_release();
+    case SDL_MOUSEWHEEL:
+        return Input::wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 bool ChoiceGame::handle_events()
 {
     const auto close_requested = [this] {
@@ -225,63 +270,16 @@ bool ChoiceGame::handle_events()
     if (shutdown_requested()) {
         return close_requested();
     }
-    // Touch also arrives as a synthetic mouse press; it is taken once, as a touch.
-    const auto left_mouse = [](const SDL_MouseButtonEvent& button) {
-        return button.button == SDL_BUTTON_LEFT && button.which != SDL_TOUCH_MOUSEID;
-    };
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        switch (event.type) {
-        case SDL_QUIT:
+        if (event.type == SDL_QUIT) {
             return close_requested();
-        case SDL_KEYDOWN:
-            // A held key acts once.
-            if (event.key.repeat == 0) {
-                handle_key(event.key.keysym.sym);
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (left_mouse(event.button)) {
-                if (const auto pos = get_touch_pos(event, screen)) {
-                    handle_input(Input::pointer_press(*pos));
-                }
-            }
-            break;
-        case SDL_FINGERDOWN:
-            if (const auto pos = get_touch_pos(event, screen)) {
-                handle_input(Input::pointer_press(*pos));
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if ((event.motion.state & SDL_BUTTON_LMASK) != 0 && event.motion.which != SDL_TOUCH_MOUSEID) {
-                if (const auto pos = get_touch_pos(event, screen)) {
-                    handle_input(Input::pointer_move(*pos));
-                }
-            }
-            break;
-        case SDL_FINGERMOTION:
-            if (const auto pos = get_touch_pos(event, screen)) {
-                handle_input(Input::pointer_move(*pos));
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (left_mouse(event.button)) {
-                handle_input(Input::pointer_release());
-            }
-            break;
-        case SDL_FINGERUP:
-            handle_input(Input::pointer_release());
-            break;
-        case SDL_WINDOWEVENT:
+        }
+        if (event.type == SDL_WINDOWEVENT) {
             // Exposed, resized, shown again: the window wants its frame again.
             window_needs_frame = true;
-            break;
-        case SDL_MOUSEWHEEL:
-            handle_input(
-                Input::wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y));
-            break;
-        default:
-            break;
+        } else if (const std::optional<Input> input = input_of(event, screen)) {
+            handle_input(*input);
         }
     }
     return true;

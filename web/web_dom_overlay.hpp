@@ -156,7 +156,3 @@ public:
 // The game's texts that the page shows itself, as JSON: "guide" (the guide's
 // lines), "correct" and "wrong" (the feedback texts).
 [[nodiscard]] std::string page_texts_json(const LanguageManager& texts);
-
-// The browser build's entry: banner, game, overlay, and a frame loop that hands
-// control back to the browser once per frame.
-void run_web();
