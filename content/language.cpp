@@ -6,7 +6,11 @@ std::string LanguageManager::get_text(std::string_view key) const
 {
     const auto found = std::find_if(TRANSLATIONS.begin(), TRANSLATIONS.end(),
                                     [key](const TextEntry& entry) { return entry.first == key; });
-    return std::string(found == TRANSLATIONS.end() ? key : found->second);
+    if (found == TRANSLATIONS.end()) {
+        missing_keys.emplace(key);
+        return std::string(key);
+    }
+    return std::string(found->second);
 }
 
 std::string LanguageManager::toggle_language()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,8 +67,10 @@ inline constexpr std::array<TextEntry, 22> TRANSLATIONS{{
 
 class LanguageManager {
 public:
-    // The text stored under `key`; a key the table lacks comes back unchanged.
+    // The text stored under `key`; a key the table lacks comes back unchanged,
+    // and is remembered, so a check can ask which keys the screens drew raw.
     [[nodiscard]] std::string get_text(std::string_view key) const;
+    [[nodiscard]] const std::set<std::string, std::less<>>& keys_without_text() const { return missing_keys; }
     // There is only Korean to switch to.
     std::string toggle_language();
     [[nodiscard]] const std::string& get_current_language() const { return current_language; }
@@ -76,4 +80,5 @@ public:
 
 private:
     std::string current_language = "ko";
+    mutable std::set<std::string, std::less<>> missing_keys;
 };

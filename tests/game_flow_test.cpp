@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -962,6 +963,40 @@ TEST_F(SmallWindowPlay, ArrowsAndWheelActOnlyWhereTheyBelong)
         pass();
         EXPECT_EQ(game->view().keyboard_focus_index, focus) << "arrows on a completion screen";
         EXPECT_EQ(game->view().license_scroll_offset, 3) << "the wheel on a completion screen";
+    }
+}
+
+TEST_F(SmallWindowPlay, EveryTextTheScreensAskForExists)
+{
+    // Each screen drawn as a player reaches it, on the desktop and in the browser's
+    // recording: a key missing from the texts would be drawn as the bare key. The
+    // least window, where the guide first says that more lies below.
+    for (const bool browser : {false, true}) {
+        game.reset();
+        start(browser);
+        const auto show = [this](SDL_Keycode code) {
+            key(code);
+            pass(true);
+        };
+        pass(true);
+        show(SDLK_i);
+        wheel(-100); // the guide's last page says nothing lies below
+        pass(true);
+        show(SDLK_ESCAPE);
+        show(SDLK_r);
+        show(SDLK_ESCAPE);
+        show(SDLK_SPACE);
+        answer(true);
+        pass(true);
+        answer(false);
+        pass(true);
+        finish_level(false);
+        pass(true);
+        finish_level(true);
+        pass(true);
+        ASSERT_EQ(game->view().state, GameState::GAME_COMPLETE);
+        EXPECT_EQ(game->texts().keys_without_text(), (std::set<std::string, std::less<>>{}))
+            << (browser ? "browser" : "desktop");
     }
 }
 

@@ -318,6 +318,7 @@ TEST(StudyPhases, SpaceOrEnterMovesOnAndEscLeavesFromEither)
 
     auto game = game_with(studied, false, screens);
     ASSERT_TRUE(game->level_study_active());
+    game->draw();
     press_key(SDLK_SPACE);
     game->handle_events();
     EXPECT_EQ(game->view().study_index, 1) << "Space turns the study screen";
@@ -325,6 +326,8 @@ TEST(StudyPhases, SpaceOrEnterMovesOnAndEscLeavesFromEither)
     game->handle_events();
     EXPECT_FALSE(game->level_study_active()) << "Enter turns the last one";
     EXPECT_TRUE(game->view().study_phase) << "the question's own study text comes next";
+    game->draw();
+    EXPECT_TRUE(game->texts().keys_without_text().empty()) << "the study screens' texts exist";
     press_key(SDLK_KP_ENTER);
     game->handle_events();
     EXPECT_TRUE(game->view().study_phase) << "the keypad's Enter is another key";

@@ -262,7 +262,8 @@ async function checkRecords(page, name, width, height) {
   // Left to right in time, inside the chart, and higher for a better session.
   const marks = await page.locator('#records-accuracy line').evaluateAll((lines) =>
     lines.map((line) => [Number(line.getAttribute('x1')), Number(line.getAttribute('y1'))]));
-  const box = await page.locator('#records-accuracy').evaluate((svg) => svg.viewBox.baseVal);
+  const box = await page.locator('#records-accuracy')
+    .evaluate((svg) => ({ width: svg.viewBox.baseVal.width, height: svg.viewBox.baseVal.height }));
   const percents = known.accuracy.map((text) => parseInt(text, 10));
   const inOrder = marks.every(([x, y], i) => x >= 0 && x <= box.width && y >= 0 && y <= box.height &&
     (i === 0 || x > marks[i - 1][0]) &&
