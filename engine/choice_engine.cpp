@@ -418,5 +418,5 @@ void ChoiceGame::_reset_web_content_blocks()
 
 int ChoiceGame::_fitted_size(const Rect& rect, const std::string& text)
 {
-    return play_screen->fitted_size(rect, text);
+    return play_screen->_fitted_size(rect, text);
 }

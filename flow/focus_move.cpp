@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <tuple>
 
-namespace {
+namespace keyboard_nav {
 
-std::pair<int, int> rect_center(const Rect& rect)
+std::pair<int, int> _rect_center(const Rect& rect)
 {
     const Point c = rect.center();
     return {c.x, c.y};
 }
 
-bool direction_matches(Direction direction, int dx, int dy)
+bool _direction_matches(Direction direction, int dx, int dy)
 {
     switch (direction) {
     case Direction::left:
@@ -29,7 +29,7 @@ bool direction_matches(Direction direction, int dx, int dy)
     }
 }
 
-int primary_delta(Direction direction, int dx, int dy)
+int _primary_delta(Direction direction, int dx, int dy)
 {
     switch (direction) {
     case Direction::left:
@@ -43,10 +43,16 @@ int primary_delta(Direction direction, int dx, int dy)
     }
 }
 
-int secondary_delta(Direction direction, int dx, int dy)
+int _secondary_delta(Direction direction, int dx, int dy)
 {
     return direction == Direction::left || direction == Direction::right ? std::abs(dy) : std::abs(dx);
 }
+
+} // namespace keyboard_nav
+
+namespace {
+
+using namespace keyboard_nav;
 
 bool is_horizontal(Direction direction)
 {
@@ -58,7 +64,7 @@ bool is_horizontal(Direction direction)
 int extreme_on_pressed_side(const std::vector<Rect>& rects, Direction direction, int cx, int cy)
 {
     const auto along = [direction](const Rect& r) {
-        const auto [x, y] = rect_center(r);
+        const auto [x, y] = _rect_center(r);
         return is_horizontal(direction) ? x : y;
     };
     const bool towards_smaller = direction == Direction::left || direction == Direction::up;
@@ -72,7 +78,7 @@ int extreme_on_pressed_side(const std::vector<Rect>& rects, Direction direction,
         if (along(rects[i]) != extreme) {
             continue;
         }
-        const auto [x, y] = rect_center(rects[i]);
+        const auto [x, y] = _rect_center(rects[i]);
         const int distance = is_horizontal(direction) ? std::abs(y - cy) : std::abs(x - cx);
         if (chosen < 0 || distance < chosen_distance) {
             chosen = static_cast<int>(i);
@@ -91,20 +97,20 @@ int move_focus(const std::vector<Rect>& rects, std::optional<int> current_index,
     }
     const int count = static_cast<int>(rects.size());
     const int current = current_index && *current_index >= 0 && *current_index < count ? *current_index : 0;
-    const auto [cx, cy] = rect_center(rects[static_cast<std::size_t>(current)]);
+    const auto [cx, cy] = _rect_center(rects[static_cast<std::size_t>(current)]);
 
     std::optional<std::tuple<int, int, double, int>> best;
     for (int i = 0; i < count; ++i) {
         if (i == current) {
             continue;
         }
-        const auto [x, y] = rect_center(rects[static_cast<std::size_t>(i)]);
+        const auto [x, y] = _rect_center(rects[static_cast<std::size_t>(i)]);
         const int dx = x - cx;
         const int dy = y - cy;
-        if (!direction_matches(direction, dx, dy)) {
+        if (!_direction_matches(direction, dx, dy)) {
             continue;
         }
-        const std::tuple candidate{primary_delta(direction, dx, dy), secondary_delta(direction, dx, dy),
+        const std::tuple candidate{_primary_delta(direction, dx, dy), _secondary_delta(direction, dx, dy),
                                    std::hypot(static_cast<double>(dx), static_cast<double>(dy)), i};
         if (!best || candidate < *best) {
             best = candidate;

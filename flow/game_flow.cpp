@@ -42,9 +42,9 @@ GameFlow::GameFlow(std::unique_ptr<LevelProvider> levels, SessionLogger session_
 void GameFlow::apply(const Action& action)
 {
     std::visit(overloaded{
-                   [this](const action::Start&) { start_new_game(); },
+                   [this](const action::Start&) { _start_new_game(); },
                    [this](const action::PlayLevel& play) { start_level(play.level_index); },
-                   [this](const action::Answer& chosen) { answer(chosen.option); },
+                   [this](const action::Answer& chosen) { _handle_choice(chosen.option); },
                    [this](const action::MoveFocus& move) {
                        if (current.answering()) {
                            current.keyboard_focus_index =
@@ -54,7 +54,7 @@ void GameFlow::apply(const Action& action)
                    [this](const action::Confirm&) { confirm(); },
                    [this](const action::NextLevel&) {
                        if (current.state == GameState::LEVEL_COMPLETE) {
-                           go_next_level();
+                           _go_next_level();
                        }
                    },
                    [this](const action::Back&) { back_to_menu(); },
@@ -66,7 +66,7 @@ void GameFlow::apply(const Action& action)
                    [this](const action::OpenGuide&) { open_guide(); },
                    [this](const action::OpenRecords&) { open_records(); },
                    [this](const action::Tick&) { tick(); },
-                   [this](const action::Close&) { finish_session("stopped"); },
+                   [this](const action::Close&) { _finish_session("stopped"); },
                },
                action);
 }
@@ -81,7 +81,7 @@ LevelInfo GameFlow::level_info() const
 // ---------------------------------------------------------------------------
 // Playing
 
-void GameFlow::start_new_game()
+void GameFlow::_start_new_game()
 {
     if (current.state != GameState::MENU) {
         return;
@@ -95,29 +95,34 @@ void GameFlow::start_new_game()
 
 void GameFlow::start_level(int level_index)
 {
-    ensure_session_started();
+    _ensure_session_started();
     level_manager->start_level(level_index);
     current.level_answers = {};
     current.study_screens = level_manager->study_screens();
     current.study_index = 0;
-    prepare_trial();
+    _prepare_trial();
 }
 
-void GameFlow::prepare_trial()
+void GameFlow::_prepare_trial()
 {
     const Trial* trial = level_manager->current_trial();
-    const int option_count = trial ? static_cast<int>(trial->options.size()) : 0;
-    const int prompt_lines = trial && !trial->prompt.empty() ? line_count(trial->prompt) : 1;
-    BoardLayout layout = measures.board_layout(option_count, prompt_lines);
-    current.board_rect = layout.board_rect;
-    current.prompt_rect = layout.prompt_rect;
-    current.option_rects = std::move(layout.option_rects);
+    _layout(trial ? static_cast<int>(trial->options.size()) : 0);
     current.keyboard_focus_index = 0;
     current.study_phase = trial && !trial->study_text.empty();
     current.state = GameState::PLAYING;
 }
 
-void GameFlow::answer(int option_index)
+void GameFlow::_layout(int option_count)
+{
+    const Trial* trial = level_manager->current_trial();
+    const int prompt_lines = trial && !trial->prompt.empty() ? line_count(trial->prompt) : 1;
+    BoardLayout layout = measures.board_layout(option_count, prompt_lines);
+    current.board_rect = layout.board_rect;
+    current.prompt_rect = layout.prompt_rect;
+    current.option_rects = std::move(layout.option_rects);
+}
+
+void GameFlow::_handle_choice(int option_index)
 {
     if (!current.answering() || option_index < 0 || option_index >= static_cast<int>(current.option_rects.size())) {
         return;
@@ -135,9 +140,9 @@ void GameFlow::answer(int option_index)
     logger.set_metric("score", current.game_answers.right);
     logger.note_answer();
     if (correct) {
-        set_feedback("correct", COLORS.SUCCESS);
+        _set_feedback("correct", COLORS.SUCCESS);
     } else {
-        set_feedback("wrong", COLORS.ERROR);
+        _set_feedback("wrong", COLORS.ERROR);
     }
     current.state = GameState::FEEDBACK;
 }
@@ -146,7 +151,7 @@ void GameFlow::confirm()
 {
     switch (current.state) {
     case GameState::MENU:
-        start_new_game();
+        _start_new_game();
         break;
     case GameState::PLAYING:
         if (current.level_study_active()) {
@@ -154,11 +159,11 @@ void GameFlow::confirm()
         } else if (current.study_phase) {
             current.study_phase = false;
         } else {
-            answer(current.keyboard_focus_index);
+            _handle_choice(current.keyboard_focus_index);
         }
         break;
     case GameState::LEVEL_COMPLETE:
-        go_next_level();
+        _go_next_level();
         break;
     case GameState::GAME_COMPLETE:
         current.state = GameState::MENU;
@@ -170,7 +175,7 @@ void GameFlow::confirm()
     }
 }
 
-void GameFlow::go_next_level()
+void GameFlow::_go_next_level()
 {
     level_manager->next_level();
     start_level(level_manager->current_level());
@@ -183,7 +188,7 @@ void GameFlow::back_to_menu()
     }
     // A game left on a question, its feedback or a finished level ends here;
     // a finished game has already written its row.
-    finish_session("stopped");
+    _finish_session("stopped");
     current.feedback_timer = 0;
     current.feedback_text.clear();
     current.summary_lines.clear();
@@ -191,7 +196,7 @@ void GameFlow::back_to_menu()
     current.state = GameState::MENU;
 }
 
-void GameFlow::set_feedback(std::string_view message_key, Color color)
+void GameFlow::_set_feedback(std::string_view message_key, Color color)
 {
     current.feedback_text = language_manager.get_text(message_key);
     current.feedback_color = color;
@@ -203,15 +208,15 @@ void GameFlow::tick()
     if (current.feedback_timer > 0) {
         --current.feedback_timer;
         if (current.feedback_timer == 0 && current.state == GameState::FEEDBACK) {
-            advance_after_feedback();
+            _advance_after_feedback();
         }
     }
 }
 
-void GameFlow::advance_after_feedback()
+void GameFlow::_advance_after_feedback()
 {
     if (level_manager->next_trial()) {
-        prepare_trial();
+        _prepare_trial();
         return;
     }
     const LevelInfo info = level_info();
@@ -219,13 +224,13 @@ void GameFlow::advance_after_feedback()
                              std::to_string(info.total_questions)};
     if (level_manager->is_last_level()) {
         current.state = GameState::GAME_COMPLETE;
-        finish_session("completed");
+        _finish_session("completed");
     } else {
         current.state = GameState::LEVEL_COMPLETE;
     }
 }
 
-void GameFlow::ensure_session_started()
+void GameFlow::_ensure_session_started()
 {
     if (!current.session_active) {
         logger.start(language_manager.get_current_language());
@@ -233,7 +238,7 @@ void GameFlow::ensure_session_started()
     }
 }
 
-void GameFlow::finish_session(std::string_view status)
+void GameFlow::_finish_session(std::string_view status)
 {
     if (current.session_active) {
         current.session_active = false;

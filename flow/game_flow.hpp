@@ -104,14 +104,16 @@ public:
     [[nodiscard]] const SessionLogger& session_logger() const { return logger; }
 
 private:
-    void start_new_game();
+    void _start_new_game();
     void start_level(int level_index);
-    void prepare_trial();
-    void answer(int option_index);
+    void _prepare_trial();
+    // The board, prompt and option buttons for the question on show.
+    void _layout(int option_count);
+    void _handle_choice(int option_index);
     void confirm();
-    void go_next_level();
+    void _go_next_level();
     void back_to_menu();
-    void advance_after_feedback();
+    void _advance_after_feedback();
     void tick();
     void scroll(int steps);
     void scroll_pages(int pages);
@@ -122,9 +124,9 @@ private:
     void release();
     void open_guide();
     void open_records();
-    void ensure_session_started();
-    void finish_session(std::string_view status);
-    void set_feedback(std::string_view message_key, Color color);
+    void _ensure_session_started();
+    void _finish_session(std::string_view status);
+    void _set_feedback(std::string_view message_key, Color color);
     [[nodiscard]] bool on_scrolling_screen() const;
 
     struct PointerDrag {

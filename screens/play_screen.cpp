@@ -72,42 +72,42 @@ void PlayScreen::draw(const GameFlow& flow, const Canvas& canvas)
 {
     const Frame frame{canvas.surface, canvas.ui, flow, flow.view(), flow.texts()};
     if (frame.view.level_study_active()) {
-        draw_study_screen(frame);
+        _draw_study_screen(frame);
     } else if (const Trial* trial = flow.current_trial(); trial && frame.view.board_rect && frame.view.prompt_rect) {
-        draw_question(frame, *trial);
+        _draw_gameplay(frame, *trial);
     }
     if (frame.view.feedback_timer > 0) {
         canvas.ui.draw_feedback(frame.view.feedback_text, frame.view.feedback_color);
     }
 }
 
-TTF_Font* PlayScreen::sized_font(int size)
+TTF_Font* PlayScreen::_sized_font(int size)
 {
-    auto& font = fonts[size];
+    auto& font = _font_cache[size];
     if (!font) {
         font = load_ui_font(size);
     }
     return font.get();
 }
 
-void PlayScreen::add_content_block(const Rect& rect, std::string_view text, const BlockStyle& style)
+void PlayScreen::_add_web_content_block(const Rect& rect, std::string_view text, const BlockStyle& style)
 {
     if (setup.browser_build && !text.empty()) {
-        blocks.push_back(make_content_block(rect, text, style));
+        _web_content_blocks.push_back(make_content_block(rect, text, style));
     }
 }
 
-void PlayScreen::draw_center_text(const Frame& frame, const Rect& rect, const std::string& text, TTF_Font* font,
-                                  int font_size, int weight)
+void PlayScreen::_draw_center_text(const Frame& frame, const Rect& rect, const std::string& text, TTF_Font* font,
+                                   int font_size, int weight)
 {
     if (setup.browser_build) {
-        add_content_block(rect, text, {font_size, weight, COLORS.BLACK, 16, 10, 1.25});
+        _add_web_content_block(rect, text, {font_size, weight, COLORS.BLACK, 16, 10, 1.25});
         return;
     }
     draw_wrapped_text(frame.surface, text, font, COLORS.BLACK, rect, 8, TextAlign::center, &frame.ui.text_images());
 }
 
-int PlayScreen::fitted_size(const Rect& rect, const std::string& text)
+int PlayScreen::_fitted_size(const Rect& rect, const std::string& text)
 {
     // The search wraps the text at up to eleven sizes: done once per text and place.
     auto key = std::make_tuple(text, rect.w, rect.h);
@@ -119,22 +119,22 @@ int PlayScreen::fitted_size(const Rect& rect, const std::string& text)
     }
     const int size = fitted_text_size(
         rect.h, setup.sizes.font_medium, setup.sizes.font_small,
-        [&](int size) { return static_cast<int>(wrap_text(text, sized_font(size), rect.w).size()); },
+        [&](int size) { return static_cast<int>(wrap_text(text, _sized_font(size), rect.w).size()); },
         [&](int size) {
-            TTF_Font* font = sized_font(size);
+            TTF_Font* font = _sized_font(size);
             return font ? TTF_FontLineSkip(font) : size;
         });
     fitted_sizes.emplace(std::move(key), size);
     return size;
 }
 
-void PlayScreen::draw_fitted_text(const Frame& frame, const Rect& rect, const std::string& text)
+void PlayScreen::_draw_fitted_text(const Frame& frame, const Rect& rect, const std::string& text)
 {
-    const int size = fitted_size(rect, text);
-    draw_center_text(frame, rect, text, sized_font(size), size, 800);
+    const int size = _fitted_size(rect, text);
+    _draw_center_text(frame, rect, text, _sized_font(size), size, 800);
 }
 
-void PlayScreen::draw_image_row(const Frame& frame, const Rect& board, const std::vector<std::string>& images)
+void PlayScreen::_draw_image_row(const Frame& frame, const Rect& board, const std::vector<std::string>& images)
 {
     const int count = std::max(1, static_cast<int>(images.size()));
     const int width_each = static_cast<int>(static_cast<double>(board.w - 40 - 12 * (count - 1)) / count);
@@ -159,18 +159,18 @@ void PlayScreen::draw_image_row(const Frame& frame, const Rect& board, const std
     }
 }
 
-void PlayScreen::draw_study_panel(const Frame& frame, const Trial& trial)
+void PlayScreen::_draw_study_panel(const Frame& frame, const Trial& trial)
 {
     const ScreenSettings& sizes = setup.sizes;
     const Rect board = frame.view.board_rect.value_or(Rect{});
     const Rect panel{board.x, board.bottom() + 26, board.w, static_cast<int>(sizes.font_medium * 2.2)};
     draw_panel(frame.surface, panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18);
-    draw_center_text(frame, panel, trial.study_text, frame.ui.medium(), sizes.font_medium);
+    _draw_center_text(frame, panel, trial.study_text, frame.ui.medium(), sizes.font_medium);
     const Rect hint{board.x, panel.bottom() + 18, board.w, static_cast<int>(sizes.font_small * 1.8)};
-    draw_center_text(frame, hint, frame.texts.get_text("study_continue"), frame.ui.small(), sizes.font_small, 700);
+    _draw_center_text(frame, hint, frame.texts.get_text("study_continue"), frame.ui.small(), sizes.font_small, 700);
 }
 
-void PlayScreen::draw_study_screen(const Frame& frame)
+void PlayScreen::_draw_study_screen(const Frame& frame)
 {
     const ScreenSettings& sizes = setup.sizes;
     const FlowState& view = frame.view;
@@ -201,12 +201,12 @@ void PlayScreen::draw_study_screen(const Frame& frame)
         line_step = std::max(static_cast<int>(sizes.font_small * 1.25), room / lines);
         line_size = std::max(sizes.font_small, static_cast<int>(line_step / 1.5));
     }
-    TTF_Font* line_font = lines > 0 ? sized_font(line_size) : nullptr;
+    TTF_Font* line_font = lines > 0 ? _sized_font(line_size) : nullptr;
 
     int y = board.y + 26;
     if (!record.title.empty()) {
         const Rect title{board.x + 24, y, board.w - 48, text_line};
-        draw_center_text(frame, title, record.title, frame.ui.medium(), sizes.font_medium);
+        _draw_center_text(frame, title, record.title, frame.ui.medium(), sizes.font_medium);
         y = title.bottom() + 10;
     }
     if (picture) {
@@ -215,14 +215,14 @@ void PlayScreen::draw_study_screen(const Frame& frame)
         y = placed.bottom() + 14;
     }
     for (const std::string& line : record.lines) {
-        draw_center_text(frame, {board.x + 30, y, board.w - 60, line_step}, line, line_font, line_size);
+        _draw_center_text(frame, {board.x + 30, y, board.w - 60, line_step}, line, line_font, line_size);
         y += line_step;
     }
     const Rect hint{board.x, board.bottom() + 16, board.w, small_line};
-    draw_center_text(frame, hint, frame.texts.get_text("study_continue"), frame.ui.small(), sizes.font_small, 700);
+    _draw_center_text(frame, hint, frame.texts.get_text("study_continue"), frame.ui.small(), sizes.font_small, 700);
 }
 
-void PlayScreen::draw_question(const Frame& frame, const Trial& trial)
+void PlayScreen::_draw_gameplay(const Frame& frame, const Trial& trial)
 {
     const FlowState& view = frame.view;
     const Rect& board = *view.board_rect;
@@ -235,7 +235,7 @@ void PlayScreen::draw_question(const Frame& frame, const Trial& trial)
 
     draw_panel(frame.surface, board, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
     if (!trial.images.empty()) {
-        draw_image_row(frame, board, trial.images);
+        _draw_image_row(frame, board, trial.images);
     } else if (!trial.image.empty()) {
         if (SDL_Surface* picture = load_icon_in(setup.icon_dir, trial.image, std::min(300, board.h - 24))) {
             blit_at(frame.surface, picture, place_rect(picture->w, picture->h, Anchor::center, board.center()));
@@ -244,11 +244,11 @@ void PlayScreen::draw_question(const Frame& frame, const Trial& trial)
                               TextAlign::center, &frame.ui.text_images());
         }
     } else {
-        draw_fitted_text(frame, *view.prompt_rect, trial.prompt);
+        _draw_fitted_text(frame, *view.prompt_rect, trial.prompt);
     }
 
     if (view.study_phase) {
-        draw_study_panel(frame, trial);
+        _draw_study_panel(frame, trial);
         return;
     }
     draw_options(frame, trial);
@@ -271,7 +271,7 @@ void PlayScreen::draw_options(const Frame& frame, const Trial& trial)
         const std::string& option = i < trial.options.size() ? trial.options[i] : std::string();
         draw_button(frame.surface, rect, setup.browser_build ? std::string_view() : std::string_view(option),
                     frame.ui.medium(), COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
-        add_content_block(rect, option, {setup.sizes.font_medium, 800, COLORS.BLACK, 14, 8, OPTION_LINE_HEIGHT});
+        _add_web_content_block(rect, option, {setup.sizes.font_medium, 800, COLORS.BLACK, 14, 8, OPTION_LINE_HEIGHT});
     }
     if (!option_rects.empty()) {
         const auto focus = static_cast<std::size_t>(

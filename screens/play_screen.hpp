@@ -13,7 +13,7 @@
 // A question, its study material and the level's study screens: the top bar,
 // the board with the prompt or pictures, the options and the focus ring, and
 // the canvas's own toast over them while the feedback shows. In the browser
-// build the texts become content blocks the page draws over the canvas.
+// build the texts become content _web_content_blocks the page draws over the canvas.
 class PlayScreen final : public Screen {
 public:
     struct Setup {
@@ -27,31 +27,31 @@ public:
     void draw(const GameFlow& flow, const Canvas& canvas) override;
     [[nodiscard]] std::optional<Action> action_for(const Input& input, const FlowState& view) const override;
 
-    // The last frame's text blocks for the page (the browser build only).
-    [[nodiscard]] const std::vector<ContentBlock>& content_blocks() const { return blocks; }
-    void clear_content_blocks() { blocks.clear(); }
-    // The question text's size for `rect`, searched with the canvas fonts.
-    [[nodiscard]] int fitted_size(const Rect& rect, const std::string& text);
+    // The last frame's text _web_content_blocks for the page (the browser build only).
+    [[nodiscard]] const std::vector<ContentBlock>& content_blocks() const { return _web_content_blocks; }
+    void clear_content_blocks() { _web_content_blocks.clear(); }
+    // The question text's size for `rect`, searched with the canvas _font_cache.
+    [[nodiscard]] int _fitted_size(const Rect& rect, const std::string& text);
     // Fonts the board opens at sizes of its own; released before SDL_ttf is.
-    void release_fonts() { fonts.clear(); }
+    void release_fonts() { _font_cache.clear(); }
 
 private:
     struct Frame; // one draw's surface, renderer and flow
 
-    void draw_question(const Frame& frame, const Trial& trial);
+    void _draw_gameplay(const Frame& frame, const Trial& trial);
     void draw_options(const Frame& frame, const Trial& trial);
-    void draw_study_screen(const Frame& frame);
-    void draw_study_panel(const Frame& frame, const Trial& trial);
-    void draw_image_row(const Frame& frame, const Rect& board, const std::vector<std::string>& images);
-    void draw_fitted_text(const Frame& frame, const Rect& rect, const std::string& text);
-    void draw_center_text(const Frame& frame, const Rect& rect, const std::string& text, TTF_Font* font, int font_size,
-                          int weight = 800);
-    void add_content_block(const Rect& rect, std::string_view text, const BlockStyle& style);
-    [[nodiscard]] TTF_Font* sized_font(int size);
+    void _draw_study_screen(const Frame& frame);
+    void _draw_study_panel(const Frame& frame, const Trial& trial);
+    void _draw_image_row(const Frame& frame, const Rect& board, const std::vector<std::string>& images);
+    void _draw_fitted_text(const Frame& frame, const Rect& rect, const std::string& text);
+    void _draw_center_text(const Frame& frame, const Rect& rect, const std::string& text, TTF_Font* font, int font_size,
+                           int weight = 800);
+    void _add_web_content_block(const Rect& rect, std::string_view text, const BlockStyle& style);
+    [[nodiscard]] TTF_Font* _sized_font(int size);
 
     Setup setup;
-    std::map<int, FontPtr> fonts;
+    std::map<int, FontPtr> _font_cache;
     // Fitted question-text sizes by (text, rectangle width, height).
     std::map<std::tuple<std::string, int, int>, int> fitted_sizes;
-    std::vector<ContentBlock> blocks;
+    std::vector<ContentBlock> _web_content_blocks;
 };
