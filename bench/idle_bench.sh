@@ -22,25 +22,36 @@ exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null)
 xvfb_pid=$!
 read -r -t 30 display <&3 || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$display"
-ticks=$(getconf CLK_TCK)
+settle_seconds=2
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# CPU time of every thread of a process, in nanoseconds: fine enough for a
+# process that sleeps between events.
+cpu_ns() {
+    local total=0 value
+    for stat in /proc/"$1"/task/*/schedstat; do
+        read -r value _ <"$stat" 2>/dev/null || continue
+        total=$((total + value))
+    done
+    echo "$total"
+}
 rss_mb() { awk '/VmRSS/ {printf "%.0f", $2 / 1024}' "/proc/$1/status" 2>/dev/null; }
 
-# measure LABEL: CPU shares of the game and of Xvfb over $seconds.
+# measure LABEL: CPU shares of the game and of Xvfb over $seconds, once the
+# screen has settled (its frame drawn, start-up work done).
 measure() {
     local game0 x0 game1 x1
-    game0=$(cpu_ticks "$pid")
-    x0=$(cpu_ticks "$xvfb_pid")
+    sleep "$settle_seconds"
+    game0=$(cpu_ns "$pid")
+    x0=$(cpu_ns "$xvfb_pid")
     sleep "$seconds"
-    game1=$(cpu_ticks "$pid")
-    x1=$(cpu_ticks "$xvfb_pid")
-    awk -v path="$path" -v screen="$1" -v game="$((game1 - game0))" -v x="$((x1 - x0))" -v span="$((ticks * seconds))" \
-        -v rss="$(rss_mb "$pid")" \
-        'BEGIN { printf "| %-14s | %-9s | %6.1f%% | %6.1f%% | %4s MB |\n", path, screen, game * 100 / span, x * 100 / span, rss }' 
+    game1=$(cpu_ns "$pid")
+    x1=$(cpu_ns "$xvfb_pid")
+    awk -v path="$path" -v screen="$1" -v game="$((game1 - game0))" -v x="$((x1 - x0))" \
+        -v span="$((seconds * 1000000000))" -v rss="$(rss_mb "$pid")" \
+        'BEGIN { printf "| %-14s | %-9s | %7.3f%% | %7.3f%% | %4s MB |\n", path, screen, game * 100 / span, x * 100 / span, rss }'
 }
 
-echo "Idle cost under Xvfb over ${seconds} s per screen (percent of one core)"
+echo "Idle cost under Xvfb over ${seconds} s per screen, ${settle_seconds} s after it shows (percent of one core)"
 echo
 echo "| Framebuffer path | Screen | Game | X server | Memory |"
 echo "|---|---|---|---|---|"

@@ -180,6 +180,18 @@ Screen& ChoiceGame::screen_on_show() const
 
 void ChoiceGame::run()
 {
+    run_frame_loop();
+    shut_down_media_layer();
+}
+
+void ChoiceGame::run_frame_loop()
+{
+    // A signal wakes a loop that sleeps in the event wait.
+    const ShutdownWaker waker([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
     bool running = true;
     bool journals_waiting = true;
     while (running) {
@@ -193,9 +205,19 @@ void ChoiceGame::run()
             journals_waiting =
                 session_logger().recover_unfinished_sessions_until(std::chrono::steady_clock::now() + JOURNAL_STEP);
         }
+        if (running && !journals_waiting && waiting_for_input()) {
+            // Nothing moves until the player does: sleep until the next event
+            // (input, the window, a signal) instead of passing 60 times a second.
+            SDL_WaitEvent(nullptr);
+        }
         clock.tick(FPS);
     }
-    shut_down_media_layer();
+}
+
+bool ChoiceGame::waiting_for_input() const
+{
+    // Every timer counts passes, so while one runs the loop keeps its pace.
+    return view().feedback_timer == 0 && !frame_needs_drawing() && !shutdown_requested();
 }
 
 void ChoiceGame::shut_down_media_layer()

@@ -179,6 +179,9 @@ private:
     // The window surface is replaced when the user resizes the window.
     void refresh_screen();
     void handle_input(const Input& input);
+    void run_frame_loop();
+    // Nothing on show changes until an event comes: no timer runs, the frame is drawn.
+    [[nodiscard]] bool waiting_for_input() const;
     [[nodiscard]] Screen& screen_on_show() const;
     void own_update();
     void own_draw();

@@ -315,3 +315,10 @@ std::shared_ptr<LogStorage> system_log_storage()
 void install_shutdown_signal_handlers() {}
 
 void watch_display_connection() {}
+
+// No signals here: nothing asks to end while the loop sleeps but its own window or page.
+struct ShutdownWaker::Watch {};
+
+ShutdownWaker::ShutdownWaker(std::function<void()> /*wake*/) {}
+
+ShutdownWaker::~ShutdownWaker() = default;

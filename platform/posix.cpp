@@ -11,8 +11,12 @@
 #include <memory>
 #include <string>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 #ifdef JOGAKMAL_HAVE_FONTCONFIG
@@ -120,6 +124,14 @@ std::optional<CanvasMetrics> read_canvas_metrics()
 
 namespace {
 
+// The write end of the waker's pipe, or -1: the handler's only way to wake a
+// sleeping loop (write() is async-signal-safe; a lock-free atomic may be read there).
+std::atomic<int> waker_fd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+constexpr char WAKE_BYTE = 'w';
+constexpr char STOP_BYTE = 's';
+
 void note_shutdown_signal(int signal_number, siginfo_t* info, void* /*context*/)
 {
     // Writing to a closed pipe (`jogakmal | true`, a closed terminal) raises
@@ -129,6 +141,11 @@ void note_shutdown_signal(int signal_number, siginfo_t* info, void* /*context*/)
         return;
     }
     note_shutdown_request();
+    if (const int fd = waker_fd.load(); fd >= 0) {
+        const int saved_errno = errno;
+        [[maybe_unused]] const ssize_t written = write(fd, &WAKE_BYTE, 1);
+        errno = saved_errno;
+    }
 }
 
 #ifdef JOGAKMAL_HAVE_X11
@@ -160,6 +177,53 @@ void install_shutdown_signal_handlers()
     }
     // SDL would otherwise turn SIGINT and SIGTERM into window-close events of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+struct ShutdownWaker::Watch {
+    int read_fd = -1;
+    int write_fd = -1;
+    std::thread reader;
+};
+
+ShutdownWaker::ShutdownWaker(std::function<void()> wake) : watch(std::make_unique<Watch>())
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        // Without a pipe the loop still sees the request when it next wakes.
+        return;
+    }
+    watch->read_fd = fds[0];
+    watch->write_fd = fds[1];
+    watch->reader = std::thread([fd = fds[0], wake = std::move(wake)] {
+        char byte = 0;
+        while (true) {
+            const ssize_t got = read(fd, &byte, 1);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0 || byte == STOP_BYTE) {
+                return;
+            }
+            try {
+                wake();
+            } catch (...) {
+            }
+        }
+    });
+    waker_fd.store(fds[1]);
+}
+
+ShutdownWaker::~ShutdownWaker()
+{
+    if (watch->write_fd < 0) {
+        return;
+    }
+    waker_fd.store(-1);
+    while (write(watch->write_fd, &STOP_BYTE, 1) < 0 && errno == EINTR) {
+    }
+    watch->reader.join();
+    close(watch->read_fd);
+    close(watch->write_fd);
 }
 
 void watch_display_connection()

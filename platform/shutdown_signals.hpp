@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 // The endings of a run that the program can observe besides a window close:
 // signals (terminal closed, logout, kill, alarm...) and a lost connection to the
@@ -20,6 +21,23 @@ void install_shutdown_signal_handlers();
 // back to the frame loop, so `finish` runs right there and the process ends with
 // exit code 0. Does nothing unless SDL runs on X11.
 void on_display_connection_lost(std::function<void()> finish);
+
+// While it lives, a request to end also wakes a frame loop that sleeps until the
+// next event: `wake` runs on a thread of its own (never inside a signal handler)
+// once per request. Only POSIX systems have signals; elsewhere it does nothing.
+class ShutdownWaker {
+public:
+    explicit ShutdownWaker(std::function<void()> wake);
+    ~ShutdownWaker();
+    ShutdownWaker(const ShutdownWaker&) = delete;
+    ShutdownWaker& operator=(const ShutdownWaker&) = delete;
+    ShutdownWaker(ShutdownWaker&&) = delete;
+    ShutdownWaker& operator=(ShutdownWaker&&) = delete;
+
+private:
+    struct Watch;
+    std::unique_ptr<Watch> watch;
+};
 
 // For the system's own file (platform/posix.cpp and the others): a signal
 // handler's note that the program is asked to end (async-signal-safe), and

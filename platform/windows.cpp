@@ -271,3 +271,10 @@ void FileJournalStore::settle_one(const fs::path& path, const Settle& settle) co
 void install_shutdown_signal_handlers() {}
 
 void watch_display_connection() {}
+
+// No signals here: nothing asks to end while the loop sleeps but its own window or page.
+struct ShutdownWaker::Watch {};
+
+ShutdownWaker::ShutdownWaker(std::function<void()> /*wake*/) {}
+
+ShutdownWaker::~ShutdownWaker() = default;

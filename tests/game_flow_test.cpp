@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1043,6 +1044,11 @@ public:
 
     void before_update(ChoiceGame& game) override
     {
+        // An event for every pass, as a player's input would bring: the loop
+        // sleeps while nothing happens.
+        SDL_Event next{};
+        next.type = SDL_USEREVENT;
+        SDL_PushEvent(&next);
         ++updates;
         if (on_update) {
             on_update(game, updates);
@@ -1073,6 +1079,50 @@ TEST_F(Play, PassThatSeesTheCloseRequestStillUpdatesAndDraws)
     EXPECT_EQ(passes.draws, 1) << "it still drew";
     EXPECT_EQ(game->view().feedback_timer, timer - 1) << "it still updated";
     EXPECT_EQ(csv(), HEADER + row("stopped", correct_index() == 0 ? 1 : 0, correct_index() == 0 ? 0 : 1));
+}
+
+TEST_F(Play, TheLoopRunsTheFeedbackOutWithNoInput)
+{
+    // The real loop sleeps while nothing moves; the feedback's passes must still
+    // come one after another with no event to wake them.
+    struct Watch final : FrameOverlay {
+        int passes = 0;
+        void before_update(ChoiceGame& /*game*/) override { ++passes; }
+        void before_draw(ChoiceGame& /*game*/) override {}
+        void after_draw(ChoiceGame& game) override
+        {
+            if (game.view().state == GameState::PLAYING) {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+        }
+    };
+    key(SDLK_SPACE);
+    pass();
+    click(option_centre(0));
+    pass(true);
+    ASSERT_EQ(game->view().state, GameState::FEEDBACK);
+    auto watch = std::make_unique<Watch>();
+    const Watch& seen = *watch;
+    game->install_overlay(std::move(watch));
+    // Should the loop sleep through the feedback, this wakes it and the test fails instead of hanging.
+    std::atomic<bool> woken_by_test = false;
+    const SDL_TimerID stop = SDL_AddTimer(
+        20000,
+        [](Uint32, void* woken) -> Uint32 {
+            static_cast<std::atomic<bool>*>(woken)->store(true);
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            return 0;
+        },
+        &woken_by_test);
+    game->run();
+    SDL_RemoveTimer(stop);
+    EXPECT_FALSE(woken_by_test) << "the loop slept during the feedback";
+    EXPECT_EQ(game->view().total_trials(), 1);
+    EXPECT_GE(seen.passes, game->feedback_frames() - 1) << "a pass for every frame of the feedback";
 }
 
 TEST_F(Play, FailureInsideTheLoopStillWritesTheStoppedRow)
