@@ -50,6 +50,9 @@ bool FramePacer::pass_due(double now_ms)
     if (banked_ms + tolerance_ms < period_ms) {
         return false;
     }
-    banked_ms -= period_ms; // at most `tolerance_ms` below zero
+    // A pass uses one period. Of a long gap no more than one period is kept, or
+    // the passes after a slow stretch would come at the display's rate until
+    // the credit ran out (a feedback of 60 passes over in 0.4 s at 144 Hz).
+    banked_ms = std::min(banked_ms - period_ms, period_ms);
     return true;
 }

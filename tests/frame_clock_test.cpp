@@ -119,3 +119,20 @@ TEST(FramePacer, HiddenTabDoesNotCatchUp)
     }
     EXPECT_LE(passes, 62);
 }
+
+TEST(FramePacer, WakesWhileWaitingBankNothingForLater)
+{
+    // A question waits: the loop is called ten times a second for a minute.
+    // Then the feedback's passes come at the display's 144 Hz: still 60 a second.
+    FramePacer pacer(60);
+    double now = 0;
+    for (int wake = 0; wake < 600; ++wake) {
+        (void)pacer.pass_due(now);
+        now += 100.0;
+    }
+    int passes = 0;
+    for (int frame = 0; frame < 144; ++frame) {
+        passes += pacer.pass_due(now + frame * 1000.0 / 144.0) ? 1 : 0;
+    }
+    EXPECT_NEAR(passes, 60, 2);
+}

@@ -112,8 +112,8 @@
   window.addEventListener('resize', fitFrame);
 
   // ---- actions ---------------------------------------------------------------
-  // The game's loop slows down while it waits for the player; any input wakes
-  // it (after the other listeners, so the game finds the event queued).
+  // The game's loop stops while it waits for the player; any input or action
+  // wakes it (after the other listeners, so the game finds the event queued).
   function wake() {
     setTimeout(function () {
       try {
@@ -121,7 +121,7 @@
           Module._jogakmal_wake();
         }
       } catch (e) {
-        // The loop still comes round by itself within a tenth of a second.
+        // A game that failed has shown its message already.
       }
     }, 0);
   }

@@ -472,7 +472,9 @@ WebDomOverlay::WebDomOverlay(ChoiceGame& game, std::unique_ptr<GameUiPage> page)
 
 void WebDomOverlay::before_update(ChoiceGame& game)
 {
-    _handle_action(game, bridge.consume_action(), bridge);
+    const std::optional<std::string> word = bridge.consume_action();
+    heard_word = word.has_value();
+    _handle_action(game, word, bridge);
 }
 
 void WebDomOverlay::before_draw(ChoiceGame& game)

@@ -141,9 +141,15 @@ public:
     // still gets the state of the frame on show.
     void offer_again();
 
+    // The last pass took a word from the page: more may be waiting.
+    [[nodiscard]] bool heard_word_last_pass() const { return heard_word; }
+
     OverlayCapture _vexo_overlay_capture;
     std::optional<StatePayload> last_payload;
     BrowserOverlayBridge bridge;
+
+private:
+    bool heard_word = false;
 };
 
 // A number as JavaScript's String() writes it (for the plain values the game sends).

@@ -170,11 +170,15 @@ void fail(WebLoop& loop, const char* what)
 }
 
 // Nothing changes on screen until the player acts (no feedback counting down,
-// the stored log loaded): the loop then wakes ten times a second instead of at
-// every display frame, and the page wakes it at once on any input.
-bool waiting_for_player(const WebLoop& loop)
+// the stored log loaded, the page has the frame on show): the loop then stops
+// altogether, and the page wakes it on any input or action.
+bool waiting_for_player(WebLoop& loop)
 {
-    return loop.store_loaded && loop.game && loop.game->view().feedback_timer == 0 && !loop.game->frame_needs_drawing();
+    if (!loop.store_loaded || !loop.game || loop.game->view().feedback_timer != 0 || loop.game->frame_needs_drawing()) {
+        return false;
+    }
+    const WebDomOverlay* overlay = installed_overlay(*loop.game);
+    return overlay == nullptr || (!overlay->bridge.missed_last_offer() && !overlay->heard_word_last_pass());
 }
 
 void set_pace(WebLoop& loop, Pace pace)
@@ -184,10 +188,11 @@ void set_pace(WebLoop& loop, Pace pace)
     }
     loop.pace = pace;
     if (pace == Pace::waiting) {
-        constexpr int waiting_period_ms = 100;
-        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, waiting_period_ms);
+        emscripten_pause_main_loop();
     } else {
-        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+        // The time asleep is no credit: passes start afresh at 60 a second.
+        loop.pacer = FramePacer{FPS};
+        emscripten_resume_main_loop();
     }
 }
 

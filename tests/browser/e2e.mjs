@@ -98,13 +98,17 @@ try {
   await page.locator('#start').focus();
 
   // Words the menu does not take are consumed and ignored; "start" then starts.
-  await page.evaluate(() => {
+  await page.evaluate(async () => {
     const ui = window.__vexoGameUi;
     const original = ui.consumeAction;
     const words = ['restart', 'next', 'menu', '', 0, false];
     ui.consumeAction = () => (words.length ? words.shift() : original());
+    // The game sleeps while it waits; the page wakes it for each word, as send() does.
+    for (let i = 0; i < 6; i += 1) {
+      Module._jogakmal_wake();
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
   });
-  await page.waitForTimeout(300);
   check('unknown and out-of-place words change nothing', (await payloads()).length === 1);
 
   await page.keyboard.press('Enter'); // the start button has the focus
@@ -184,8 +188,10 @@ try {
       setState() { window.__calls.setState += 1; throw new Error('page broke'); },
       focusCanvas() { window.__calls.focusCanvas += 1; throw new Error('page broke'); },
     };
+    // As the page's send() does: the sleeping game wakes for the word.
+    Module._jogakmal_wake();
   });
-  await page.waitForFunction(() => window.__calls.setState > 0 && window.__calls.consumeAction > 3, null,
+  await page.waitForFunction(() => window.__calls.setState > 0 && window.__calls.consumeAction > 1, null,
     { timeout: 15000 });
   const calls = await page.evaluate(() => window.__calls);
   check('a throwing setState and focusCanvas are called and the game goes on', calls.setState === 1 &&
@@ -252,7 +258,10 @@ try {
       throw error;
     };
   });
+  // The note from the download above goes, so the answer to this press is what shows next.
+  await page.evaluate(() => { document.getElementById('menu-note').textContent = ''; });
   await page.locator('#download').click();
+  await page.waitForFunction(() => document.getElementById('menu-note').textContent !== '', null, { timeout: 15000 });
   const readFailure = await page.locator('#menu-note').textContent();
   await page.evaluate(() => { Module.FS.readFile = window.__readFile; });
   check('a log that cannot be read is not called empty', readFailure === '기록을 읽지 못했습니다. 잠시 뒤에 다시 눌러 주세요.',
