@@ -67,6 +67,41 @@ Game& game()
 
 const char* const KNOWN[] = {"start", "next", "menu", "restart", ""};
 
+Action flow_action(std::uint8_t op, std::uint8_t value)
+{
+    const int signed_value = static_cast<int>(value) - 128;
+    switch (op % 14) {
+    case 0:
+        return action::Start{};
+    case 1:
+        return action::PlayLevel{value % TOTAL_LEVELS};
+    case 2:
+        return action::Answer{signed_value % 8};
+    case 3:
+        return action::MoveFocus{static_cast<Direction>(value % 4)};
+    case 4:
+        return action::Confirm{};
+    case 5:
+        return action::NextLevel{};
+    case 6:
+        return action::Back{};
+    case 7:
+        return action::Scroll{signed_value};
+    case 8:
+        return action::ScrollPages{signed_value % 4};
+    case 9:
+        return action::Grab{value * 4};
+    case 10:
+        return action::DragTo{value * 4};
+    case 11:
+        return action::Release{};
+    case 12:
+        return action::OpenGuide{};
+    default:
+        return action::Tick{};
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -80,22 +115,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             page_words.queue.emplace_back(KNOWN[op % 5]);
         } else if (op < 160) {
             page_words.queue.push_back(input.text(16));
-        } else if (op < 200 && g.state == GameState::PLAYING) {
+        } else if (op < 200 && g.view().state == GameState::PLAYING) {
             g._handle_choice(op % 5);
         } else if (op < 216) {
-            g.state = static_cast<GameState>(op % 6);
-            if ((g.state == GameState::PLAYING || g.state == GameState::FEEDBACK) &&
-                !g.level_manager->current_trial()) {
-                g.state = GameState::MENU;
-            }
+            // Any of the flow's own actions, in any state, as the other inputs bring them.
+            g.apply(flow_action(op, input.byte()));
         }
         const int frames = 1 + input.byte() % 80;
         for (int f = 0; f < frames; ++f) {
             g.update();
         }
         g.draw();
-        if (static_cast<int>(g.state) < 0 || static_cast<int>(g.state) > 5 || g.feedback_timer < 0 ||
-            g.total_score > g.total_trials) {
+        const FlowState& shown = g.view();
+        if (static_cast<int>(shown.state) < 0 || static_cast<int>(shown.state) > 6 || shown.feedback_timer < 0 ||
+            shown.total_score() > shown.total_trials() || shown.level_answers.right > shown.level_answers.answered) {
             std::abort();
         }
     }
