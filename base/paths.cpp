@@ -1,8 +1,9 @@
 #include "base/paths.hpp"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <iterator>
+#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -24,20 +25,63 @@ bool is_regular_file_path(const fs::path& path)
     return fs::is_regular_file(path, error);
 }
 
-std::string read_whole_file(const fs::path& file)
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// stdio rather than iostreams: the browser build's download stays smaller.
+// Windows takes the wide name, as a narrow one is read in the ANSI code page.
+FilePtr open_for_reading(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
+#ifdef _WIN32
+    return FilePtr(_wfopen(file.c_str(), L"rb"));
+#else
+    return FilePtr(std::fopen(file.c_str(), "rb"));
+#endif
+}
+
+bool seek_to(std::FILE* in, std::uintmax_t offset)
+{
+#ifdef _WIN32
+    return _fseeki64(in, static_cast<long long>(offset), SEEK_SET) == 0;
+#else
+    return fseeko(in, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+} // namespace
+
+std::string read_file_part(const fs::path& file, std::uintmax_t from, std::size_t max_bytes)
+{
+    const FilePtr in = open_for_reading(file);
+    if (!in || (from > 0 && !seek_to(in.get(), from))) {
+        return {};
+    }
     std::string text;
     std::error_code error;
-    const auto size = fs::file_size(file, error);
-    if (!error) {
-        text.resize(static_cast<std::size_t>(size));
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    const std::uintmax_t size = fs::file_size(file, error);
+    // One read for what the size promises, then chunks for anything a writer added since.
+    std::size_t chunk =
+        error || size <= from ? 64 * 1024 : static_cast<std::size_t>(std::min<std::uintmax_t>(size - from, max_bytes));
+    while (text.size() < max_bytes && chunk > 0) {
+        const std::size_t had = text.size();
+        text.resize(had + std::min(chunk, max_bytes - had));
+        const std::size_t got = std::fread(text.data() + had, 1, text.size() - had, in.get());
+        text.resize(had + got);
+        if (got == 0) {
+            break;
+        }
+        chunk = 64 * 1024;
     }
-    // A file still growing (a game writing a row) gives the rest too.
-    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return text;
+}
+
+std::string read_whole_file(const fs::path& file)
+{
+    return read_file_part(file, 0);
 }
 
 std::optional<fs::path> xdg_data_home(const char* xdg_data_home_value, const char* home)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +19,10 @@
 
 // The whole file (empty when it cannot be read); a file still growing gives what is there.
 [[nodiscard]] std::string read_whole_file(const std::filesystem::path& file);
+
+// At most max_bytes of the file from byte offset `from` on (empty when it cannot be read).
+[[nodiscard]] std::string read_file_part(const std::filesystem::path& file, std::uintmax_t from,
+                                         std::size_t max_bytes = SIZE_MAX);
 
 // The base of per-user data by the XDG base directory rules: $XDG_DATA_HOME
 // when it is an absolute path (empty or relative counts as unset), else

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -39,17 +38,20 @@ bool one_line(std::string_view text)
 
 std::string encode_journal(const JournalRecord& record)
 {
-    std::ostringstream out;
-    out << "game=" << record.game_key << '\n'
-        << "started_at=" << record.started_at.time_since_epoch().count() << '\n'
-        << "last_answer_at=" << record.last_answer_at.time_since_epoch().count() << '\n'
-        << "language=" << record.language << '\n';
+    std::string out;
+    const auto line = [&out](std::string_view key, std::string_view value) {
+        out.append(key).append("=").append(value).append("\n");
+    };
+    line("game", record.game_key);
+    line("started_at", std::to_string(record.started_at.time_since_epoch().count()));
+    line("last_answer_at", std::to_string(record.last_answer_at.time_since_epoch().count()));
+    line("language", record.language);
     for (const auto& [key, value] : record.metrics) {
-        out << METRIC_PREFIX << key << '=' << value << '\n';
+        line(std::string(METRIC_PREFIX) + key, std::to_string(value));
     }
     // The last line proves the text is whole.
-    out << "end\n";
-    return out.str();
+    out += "end\n";
+    return out;
 }
 
 std::optional<JournalRecord> decode_journal(std::string_view text)

@@ -7,9 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -318,22 +316,16 @@ std::string read_log_tail(const fs::path& file)
     }
     std::error_code error;
     const std::uintmax_t size = fs::file_size(file, error);
-    std::ifstream in(file, std::ios::binary);
-    if (error || !in) {
+    if (error) {
         return {};
     }
     const std::uintmax_t from = size > tail_bytes ? size - tail_bytes : 0;
     std::string text;
     if (from > 0) {
-        std::string head(APPEND_HEAD_BYTES, '\0');
-        in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-        const FirstLine first = first_line(head);
+        const FirstLine first = first_line(read_file_part(file, 0, APPEND_HEAD_BYTES));
         text = std::string(first.line) + "\n";
-        in.clear();
     }
-    in.seekg(static_cast<std::streamoff>(from));
-    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    text += read_file_part(file, from);
     return text;
 }
 

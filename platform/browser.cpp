@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -251,14 +250,16 @@ public:
     }
     void list_left_behind() override
     {
-        std::istringstream keys(js_string([this](char* out, int size) {
+        const std::string keys = js_string([this](char* out, int size) {
             return jogakmal_journal_left_behind(prefix.c_str(), own_key.c_str(), out, size);
-        }));
+        });
         listed.clear();
-        for (std::string key; std::getline(keys, key);) {
-            if (!key.empty()) {
-                listed.push_back(key);
+        for (std::size_t start = 0; start < keys.size();) {
+            const std::size_t end = std::min(keys.find('\n', start), keys.size());
+            if (end > start) {
+                listed.push_back(keys.substr(start, end - start));
             }
+            start = end + 1;
         }
         std::reverse(listed.begin(), listed.end());
     }

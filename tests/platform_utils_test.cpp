@@ -1,3 +1,4 @@
+#include "base/paths.hpp"
 #include "log/shared_session_logger.hpp"
 #include "platform/system_log_storage.hpp"
 #include "screens/icons.hpp"
@@ -387,4 +388,39 @@ TEST(PerUserData, FollowsTheXdgBaseDirectoryRules)
         EXPECT_EQ(xdg_data_home(c.xdg_data_home, c.home), c.base)
             << (c.xdg_data_home ? c.xdg_data_home : "(unset)") << " / " << (c.home ? c.home : "(unset)");
     }
+}
+
+TEST(FileReading, GivesTheAskedPartAndNothingWhenTheFileCannotBeRead)
+{
+    // A Korean name, as a player's folder may have, and more than one read's worth of bytes.
+    const fs::path dir = fs::temp_directory_path() / ("jogakmal-read-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / path_from_utf8("기록.csv");
+    std::string bytes;
+    for (int i = 0; bytes.size() < 200'000; ++i) {
+        bytes += std::to_string(i) + ",row\r\n";
+    }
+    std::ofstream(file, std::ios::binary) << bytes;
+
+    struct Case {
+        std::uintmax_t from;
+        std::size_t max_bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {0, SIZE_MAX, bytes},
+        {100, 10, bytes.substr(100, 10)},
+        {70'000, SIZE_MAX, bytes.substr(70'000)},
+        {bytes.size() - 5, SIZE_MAX, bytes.substr(bytes.size() - 5)},
+        {bytes.size(), SIZE_MAX, ""},
+        {bytes.size() + 10, SIZE_MAX, ""},
+        {0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(read_file_part(file, c.from, c.max_bytes), c.expected) << c.from << " +" << c.max_bytes;
+    }
+    EXPECT_EQ(read_whole_file(file), bytes);
+    EXPECT_EQ(read_whole_file(dir / "없는 파일.csv"), "");
+    EXPECT_EQ(read_whole_file(dir), "") << "a folder reads as nothing";
+    fs::remove_all(dir);
 }

@@ -7,13 +7,33 @@
 const VERSION = '@JOGAKMAL_WEB_VERSION@';
 const CACHE_PREFIX = 'jogakmal-';
 const CACHE = CACHE_PREFIX + VERSION;
+// Each file with the SHA-256 of this build's bytes; './' is the page.
 const FILES = [@JOGAKMAL_WEB_FILES@];
+
+async function sha256(buffer) {
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', buffer));
+  return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+// The page has just downloaded most files, so they are taken from the
+// browser's HTTP cache as they are; only a file missing there, or one that is
+// not this build's (an older copy), is downloaded again. Nothing is kept that
+// differs from what this build shipped.
+async function keep(cache, file, hash) {
+  for (const mode of ['force-cache', 'reload']) {
+    const response = await fetch(new Request(file, { cache: mode }));
+    if (response.ok && await sha256(await response.clone().arrayBuffer()) === hash) {
+      await cache.put(file, response);
+      return;
+    }
+  }
+  throw new Error(`${file} is not the file of build ${VERSION}`);
+}
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // Past the browser's HTTP cache, so a new version never stores old files.
-    await cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' })));
+    await Promise.all(FILES.map(([file, hash]) => keep(cache, file, hash)));
     await self.skipWaiting();
   })());
 });
@@ -34,7 +54,9 @@ self.addEventListener('fetch', (event) => {
   }
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
-    const kept = request.mode === 'navigate'
+    const url = new URL(request.url);
+    const page = request.mode === 'navigate' || url.pathname.endsWith('/index.html');
+    const kept = page
       ? await cache.match('./', { ignoreSearch: true })
       : await cache.match(request, { ignoreSearch: true });
     return kept || fetch(request);

@@ -3,6 +3,7 @@
 // installable (no installability errors), playable offline after one visit,
 // updated by a new build; laid out without overlap from a phone held upright to
 // a large monitor; and free of axe-core violations in every state.
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -301,6 +302,14 @@ try {
       await waitForStateOf(page, (s) => s.menuVisible, 'the menu', 20000);
       await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null,
         { timeout: 30000 });
+      const downloads = new Map();
+      for (const { path: file, status } of server.requests.filter((r) => r.status === 200)) {
+        downloads.set(file, (downloads.get(file) || 0) + 1);
+      }
+      const twice = [...downloads].filter(([, count]) => count > 1);
+      check('a first visit downloads each file once, the page and the offline copy together',
+        twice.length === 0 && downloads.has('/') && downloads.has('/game.wasm') && downloads.has('/RESEARCH_BASIS.md'),
+        JSON.stringify([...downloads]));
       const cdp = await context.newCDPSession(page);
       const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
       check('the page reports no installability errors', installabilityErrors.length === 0,
@@ -331,10 +340,18 @@ try {
       // A new build on the same address: its worker takes over and drops the old cache.
       const next = path.join(scratch, 'next');
       fs.cpSync(webDir, next, { recursive: true });
-      fs.appendFileSync(path.join(next, 'host.js'), "\nwindow.__jogakmalBuildMark = 'next';\n");
+      const nextHost = path.join(next, 'host.js');
+      const oldHostHash = crypto.createHash('sha256').update(fs.readFileSync(nextHost)).digest('hex');
+      fs.appendFileSync(nextHost, "\nwindow.__jogakmalBuildMark = 'next';\n");
+      const newHostHash = crypto.createHash('sha256').update(fs.readFileSync(nextHost)).digest('hex');
+      // The changed files' precompressed copies would be stale: a host would send them.
+      for (const stale of ['host.js.gz', 'host.js.br', 'sw.js.gz', 'sw.js.br']) {
+        fs.rmSync(path.join(next, stale), { force: true });
+      }
       const worker = path.join(next, 'sw.js');
-      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const VERSION = '[^']*'/,
-        "const VERSION = 'next-build'"));
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8')
+        .replace(/const VERSION = '[^']*'/, "const VERSION = 'next-build'")
+        .replace(`['host.js', '${oldHostHash}']`, `['host.js', '${newHostHash}']`));
       secondServer = await serve(next, port);
       await page.reload();
       await waitForStateOf(page, (s) => s.menuVisible, 'the menu while the new build installs', 20000);
