@@ -1,113 +1,222 @@
-// Prints the browser build's download sizes and, over several page loads in
-// headless Chromium, the time from navigation to the first state payload.
+// Prints the browser build's figures in headless Chromium, each beside a floor
+// measured in the same run: what a first visit moves over the wire, the time to
+// the first state payload and to the menu on screen (fresh profiles, quiet and
+// with every core kept busy), the main thread's share while a question waits
+// (against a blank page and a static canvas), and how long the 60-pass feedback
+// lasts at display rates from 60 to 144 Hz. Figures, not pass/fail.
 //   node web_figures.mjs WEB_DIR
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
+import { launchProfile } from './harness.mjs';
 
 const webDir = path.resolve(process.argv[2] || 'build-web/web');
-let total = 0;
-console.log('| file | bytes |\n|---|---|');
-for (const name of ['game.wasm', 'game.js', 'game.data']) {
-  const file = path.join(webDir, name);
-  const size = fs.existsSync(file) ? fs.statSync(file).size : 0;
-  total += size;
-  console.log(`| ${name} | ${size.toLocaleString('en')}${size === 0 ? ' (none)' : ''} |`);
-}
-console.log(`| total | ${total.toLocaleString('en')} (${(total / 1024 / 1024).toFixed(2)} MB) |`);
-
 const server = await serve(webDir);
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'jogakmal-figures-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-});
-const page = context.pages()[0] || (await context.newPage());
-// The page records when its first payload arrives, in the page's own clock.
-await page.addInitScript(() => {
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+// The floors: a blank page and a canvas of the game's size drawn once.
+const floorDir = fs.mkdtempSync(path.join(os.tmpdir(), 'jogakmal-floor-'));
+fs.writeFileSync(path.join(floorDir, 'blank.html'), '<!doctype html><title>blank</title>');
+fs.writeFileSync(path.join(floorDir, 'canvas.html'), `<!doctype html><title>canvas</title>
+<canvas id="c" width="1440" height="900"></canvas>
+<script>const g = document.getElementById('c').getContext('2d'); g.fillStyle = '#fafaf6';
+g.fillRect(0, 0, 1440, 900); g.fillStyle = '#1f4e99'; g.fillRect(100, 100, 600, 300);</script>`);
+const floorServer = await serve(floorDir);
+const floorUrl = `http://127.0.0.1:${floorServer.address().port}/`;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kb = (bytes) => `${(bytes / 1000).toFixed(0)} KB`;
+const list = (values) => values.map((v) => v.toFixed(0)).join(', ');
+
+// When the first payload arrives and when the menu it shows is on screen, in the page's clock.
+function timePayloads() {
   const poll = setInterval(() => {
     const ui = window.__vexoGameUi;
-    if (ui && !ui.__timed) {
-      const setState = ui.setState;
-      ui.__timed = true;
-      ui.setState = function (text) {
-        if (window.__firstPayloadMs === undefined) {
-          window.__firstPayloadMs = performance.now();
-        }
-        return setState.call(this, text);
-      };
-      clearInterval(poll);
+    if (!ui) {
+      return;
     }
+    clearInterval(poll);
+    const setState = ui.setState;
+    ui.setState = function (text) {
+      const result = setState.call(this, text);
+      if (window.__firstPayloadMs === undefined) {
+        window.__firstPayloadMs = performance.now();
+      }
+      if (window.__menuShownMs === undefined && JSON.parse(text).menuVisible) {
+        requestAnimationFrame(() => { window.__menuShownMs = performance.now(); });
+      }
+      return result;
+    };
   }, 0);
-});
-const times = [];
-for (let i = 0; i < 5; i += 1) {
-  await page.goto(`http://127.0.0.1:${server.address().port}/`);
-  await page.waitForFunction(() => window.__firstPayloadMs !== undefined, null, { timeout: 20000 });
-  times.push(await page.evaluate(() => window.__firstPayloadMs));
 }
 
-// Main-thread time while a question waits for the player, from Chromium's own
-// metrics, against the same page's menu-less blank document in the same run.
-const cdp = await context.newCDPSession(page);
-await cdp.send('Performance.enable');
-async function mainThreadShare(seconds) {
+async function firstVisit(target, floorTarget) {
+  const { context, close } = await launchProfile();
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    await page.goto(floorTarget);
+    const floor = await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
+    await page.addInitScript(timePayloads);
+    await page.goto(target);
+    await page.waitForFunction(() => window.__menuShownMs !== undefined, null, { timeout: 30000 });
+    return { ...(await page.evaluate(() => ({ payload: window.__firstPayloadMs, menu: window.__menuShownMs }))), floor };
+  } finally {
+    await close();
+  }
+}
+
+async function startVisits(label) {
+  const runs = [];
+  for (let i = 0; i < 5; i += 1) {
+    runs.push(await firstVisit(url, `${floorUrl}blank.html`));
+  }
+  const payload = runs.map((r) => r.payload);
+  const menu = runs.map((r) => r.menu);
+  const floor = runs.map((r) => r.floor);
+  console.log(`| ${label} | ${median(payload).toFixed(0)} ms (${list(payload)}) | ${median(menu).toFixed(0)} ms ` +
+    `(${list(menu)}) | ${median(floor).toFixed(0)} ms | ${(median(payload) / median(floor)).toFixed(1)}× |`);
+}
+
+// ---- 1. What a first visit moves: each file once, as the server sent it.
+{
+  const { context, close } = await launchProfile();
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    server.requests.length = 0;
+    await page.goto(url);
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null,
+      { timeout: 30000 });
+    const sent = server.requests.filter((r) => r.status === 200);
+    const files = [...new Set(sent.map((r) => r.path))];
+    const fileOf = (p) => path.join(webDir, p === '/' ? 'index.html' : p);
+    const sizeOf = (file) => (fs.existsSync(file) ? fs.statSync(file).size : fs.statSync(file.replace(/\.gz$/, '')).size);
+    const raw = files.reduce((sum, p) => sum + fs.statSync(fileOf(p)).size, 0);
+    const gzip = files.reduce((sum, p) => sum + sizeOf(`${fileOf(p)}.gz`), 0);
+    const wire = sent.reduce((sum, r) => sum + r.bytes, 0);
+    console.log('First visit, fresh profile, until the offline copy is kept:\n');
+    console.log('| file | bytes | sent as |\n|---|---|---|');
+    for (const r of sent) {
+      console.log(`| ${r.path} | ${fs.statSync(fileOf(r.path)).size.toLocaleString('en')} | ` +
+        `${r.bytes.toLocaleString('en')}${r.encoding ? ` ${r.encoding}` : ''} |`);
+    }
+    console.log(`\n${sent.length} downloads of ${files.length} files: ${raw.toLocaleString('en')} B raw ` +
+      `(goal ≤ 1.0 MB), ${gzip.toLocaleString('en')} B as gzip (goal ≤ 400 KB), ` +
+      `${wire.toLocaleString('en')} B over the wire as sent (${kb(wire)})\n`);
+  } finally {
+    await close();
+  }
+}
+
+// ---- 2. Time to the first payload and to the menu, fresh profiles, quiet and under load.
+console.log('| machine | first payload, median of 5 fresh profiles | menu on screen | blank page loaded (floor) | ratio |');
+console.log('|---|---|---|---|---|');
+await startVisits('quiet');
+const burners = Array.from({ length: os.cpus().length }, () =>
+  spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
+try {
+  await startVisits(`every core busy (${burners.length} spinning processes)`);
+} finally {
+  burners.forEach((burner) => burner.kill());
+}
+console.log('');
+
+// ---- 3. The main thread while nothing happens.
+async function mainThreadShare(page, seconds) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
   const metric = async () => (await cdp.send('Performance.getMetrics')).metrics
     .find((m) => m.name === 'TaskDuration').value;
+  // Settled first: the work right after a navigation or a click is not idling.
+  await page.waitForTimeout(2000);
   const before = await metric();
   const start = Date.now();
-  await page.waitForFunction((until) => Date.now() >= until, start + seconds * 1000, { polling: 500 });
-  return (await metric() - before) / ((Date.now() - start) / 1000);
+  await page.waitForFunction((until) => Date.now() >= until, start + seconds * 1000, { polling: 1000 });
+  const share = (await metric() - before) / ((Date.now() - start) / 1000);
+  await cdp.detach();
+  return share;
 }
-await page.locator('#start').click();
-await page.waitForFunction(() => {
-  const list = window.__jogakmalPayloads || [];
-  return list.length > 0 && JSON.parse(list.at(-1)).hudVisible;
-}, null, { timeout: 20000 });
-const questionShare = await mainThreadShare(10);
+{
+  const { context, close } = await launchProfile();
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    await page.goto(url);
+    await page.waitForFunction(() => (window.__jogakmalPayloads || []).some((p) => JSON.parse(p).menuVisible),
+      null, { timeout: 30000 });
+    await page.locator('#start').click();
+    await page.waitForFunction(() => {
+      const all = window.__jogakmalPayloads || [];
+      return all.length > 0 && JSON.parse(all.at(-1)).hudVisible;
+    }, null, { timeout: 20000 });
+    const question = await mainThreadShare(page, 10);
+    await page.goto(`${floorUrl}canvas.html`);
+    const canvas = await mainThreadShare(page, 10);
+    await page.goto(`${floorUrl}blank.html`);
+    const blank = await mainThreadShare(page, 10);
+    const pct = (share) => `${(share * 100).toFixed(3)}%`;
+    console.log(`Main thread busy over 10 s (Chromium's TaskDuration): a waiting question ${pct(question)} ` +
+      `(goal ≤ 0.05%), a static canvas ${pct(canvas)}, a blank page ${pct(blank)}; ` +
+      `question/canvas ${(question / Math.max(canvas, 1e-9)).toFixed(1)}×\n`);
+  } finally {
+    await close();
+  }
+}
 
-// The web loop's pass rate, seen from the page: the feedback toast lasts 60
-// passes, from the payload that shows it to the one that clears it.
-await page.evaluate(() => {
-  const ui = window.__vexoGameUi;
-  const setState = ui.setState;
-  window.__toastTimes = [];
-  ui.setState = function (text) {
-    window.__toastTimes.push([performance.now(), JSON.parse(text).toastText]);
-    return setState.call(this, text);
+// ---- 4. The feedback's 60 passes at display rates from 60 to 144 Hz: the page's
+// animation frames are paced at the rate, and each answer comes after a wait.
+function paceFrames(hz) {
+  const period = 1000 / hz;
+  let due = performance.now();
+  window.requestAnimationFrame = (callback) => {
+    due = Math.max(due + period, performance.now());
+    return setTimeout(() => callback(performance.now()), due - performance.now());
   };
-});
-const rates = [];
-for (let i = 0; i < 3; i += 1) {
-  await page.waitForFunction(() => {
-    const list = window.__jogakmalPayloads || [];
-    const state = list.length ? JSON.parse(list.at(-1)) : null;
-    return state && state.hudVisible && state.toastText === '';
-  }, null, { timeout: 20000 });
-  await page.evaluate(() => { window.__toastTimes = []; });
-  const box = await page.locator('.block').nth(1).boundingBox();
-  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-  await page.waitForFunction(() => window.__toastTimes.some((t) => t[1] !== '') &&
-    window.__toastTimes.at(-1)[1] === '', null, { timeout: 20000 });
-  const times = await page.evaluate(() => window.__toastTimes);
-  const shown = times.find((t) => t[1] !== '')[0];
-  const cleared = times.at(-1)[0];
-  rates.push(60 / ((cleared - shown) / 1000));
+  window.cancelAnimationFrame = (id) => clearTimeout(id);
 }
-console.log(`Web loop: ${(rates.reduce((a, b) => a + b) / rates.length).toFixed(2)} passes a second ` +
-  `(from the 60-pass feedback, 3 answers: ${rates.map((r) => r.toFixed(2)).join(', ')}; goal 60 ± 0.5)`);
-await page.goto('about:blank');
-const blankShare = await mainThreadShare(5);
-console.log(`Main thread busy while a question waits: ${(questionShare * 100).toFixed(2)}% of wall time ` +
-  `(blank page in the same run: ${(blankShare * 100).toFixed(2)}%; goal at most 1%)`);
+console.log('| display rate | feedback after a 2 s wait (goal 1.00 s) | passes a second (goal 60 ± 0.5) |\n|---|---|---|');
+for (const hz of [60, 75, 90, 120, 144]) {
+  const { context, close } = await launchProfile();
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    await page.addInitScript(paceFrames, hz);
+    await page.goto(url);
+    await page.waitForFunction(() => (window.__jogakmalPayloads || []).some((p) => JSON.parse(p).menuVisible),
+      null, { timeout: 30000 });
+    await page.evaluate(() => {
+      const ui = window.__vexoGameUi;
+      const setState = ui.setState;
+      window.__toastTimes = [];
+      ui.setState = function (text) {
+        window.__toastTimes.push([performance.now(), JSON.parse(text).toastText]);
+        return setState.call(this, text);
+      };
+    });
+    await page.locator('#start').click();
+    const lasted = [];
+    for (let i = 0; i < 3; i += 1) {
+      await page.waitForFunction(() => {
+        const all = window.__jogakmalPayloads || [];
+        const state = all.length ? JSON.parse(all.at(-1)) : null;
+        return state && state.hudVisible && state.toastText === '';
+      }, null, { timeout: 20000 });
+      await page.waitForTimeout(2000);
+      await page.evaluate(() => { window.__toastTimes = []; });
+      const box = await page.locator('.block').nth(1).boundingBox();
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      await page.waitForFunction(() => window.__toastTimes.some((t) => t[1] !== '') &&
+        window.__toastTimes.at(-1)[1] === '', null, { timeout: 20000 });
+      const times = await page.evaluate(() => window.__toastTimes);
+      lasted.push((times.at(-1)[0] - times.find((t) => t[1] !== '')[0]) / 1000);
+    }
+    const rates = lasted.map((s) => 60 / s);
+    const mean = rates.reduce((a, b) => a + b) / rates.length;
+    console.log(`| ${hz} Hz | ${lasted.map((s) => s.toFixed(2)).join(', ')} s | ${mean.toFixed(2)} |`);
+  } finally {
+    await close();
+  }
+}
 
-await context.close();
 server.close();
-fs.rmSync(profile, { recursive: true, force: true });
-times.sort((a, b) => a - b);
-console.log(`\nFirst payload after navigation: median ${times[2].toFixed(0)} ms ` +
-  `(of 5 loads: ${times.map((t) => t.toFixed(0)).join(', ')} ms)`);
+floorServer.close();
+fs.rmSync(floorDir, { recursive: true, force: true });
