@@ -3,7 +3,8 @@
 # the frame loop's pass rate, start-up against a bare SDL window, peak memory,
 # the time to open the records of a 100,000-row log, the real program's idle cost under Xvfb on both framebuffer paths,
 # its start and signal path with 20,000 journals left behind, and the
-# browser build's size, time to its first payload and idle main-thread share. Figures, not pass/fail: the machine is shared.
+# browser build's first visit in bytes, time to its first payload and menu, idle
+# main-thread share and pace at several display rates. Figures, not pass/fail: the machine is shared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh --test >/dev/null

@@ -67,6 +67,31 @@ async function firstVisit(target, floorTarget) {
   }
 }
 
+// A player coming back: the same profile, the offline copy kept and the code compiled before.
+async function returnVisits() {
+  const { context, close } = await launchProfile();
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    await page.addInitScript(timePayloads);
+    await page.goto(url);
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null,
+      { timeout: 30000 });
+    const payload = [];
+    const menu = [];
+    for (let i = 0; i < 5; i += 1) {
+      await page.reload();
+      await page.waitForFunction(() => window.__menuShownMs !== undefined, null, { timeout: 30000 });
+      const run = await page.evaluate(() => ({ payload: window.__firstPayloadMs, menu: window.__menuShownMs }));
+      payload.push(run.payload);
+      menu.push(run.menu);
+    }
+    console.log(`| return visits, quiet (reloads in one profile) | ${median(payload).toFixed(0)} ms (${list(payload)}) | ` +
+      `${median(menu).toFixed(0)} ms (${list(menu)}) | | |`);
+  } finally {
+    await close();
+  }
+}
+
 async function startVisits(label) {
   const runs = [];
   for (let i = 0; i < 5; i += 1) {
@@ -112,11 +137,12 @@ async function startVisits(label) {
 // ---- 2. Time to the first payload and to the menu, fresh profiles, quiet and under load.
 console.log('| machine | first payload, median of 5 fresh profiles | menu on screen | blank page loaded (floor) | ratio |');
 console.log('|---|---|---|---|---|');
-await startVisits('quiet');
+await startVisits('first visits, quiet');
+await returnVisits();
 const burners = Array.from({ length: os.cpus().length }, () =>
   spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
 try {
-  await startVisits(`every core busy (${burners.length} spinning processes)`);
+  await startVisits(`first visits, every core busy (${burners.length} spinning processes)`);
 } finally {
   burners.forEach((burner) => burner.kill());
 }
@@ -129,7 +155,7 @@ async function mainThreadShare(page, seconds) {
   const metric = async () => (await cdp.send('Performance.getMetrics')).metrics
     .find((m) => m.name === 'TaskDuration').value;
   // Settled first: the work right after a navigation or a click is not idling.
-  await page.waitForTimeout(2000);
+  await page.waitForTimeout(5000);
   const before = await metric();
   const start = Date.now();
   await page.waitForFunction((until) => Date.now() >= until, start + seconds * 1000, { polling: 1000 });
@@ -149,13 +175,13 @@ async function mainThreadShare(page, seconds) {
       const all = window.__jogakmalPayloads || [];
       return all.length > 0 && JSON.parse(all.at(-1)).hudVisible;
     }, null, { timeout: 20000 });
-    const question = await mainThreadShare(page, 10);
+    const question = await mainThreadShare(page, 20);
     await page.goto(`${floorUrl}canvas.html`);
-    const canvas = await mainThreadShare(page, 10);
+    const canvas = await mainThreadShare(page, 20);
     await page.goto(`${floorUrl}blank.html`);
-    const blank = await mainThreadShare(page, 10);
+    const blank = await mainThreadShare(page, 20);
     const pct = (share) => `${(share * 100).toFixed(3)}%`;
-    console.log(`Main thread busy over 10 s (Chromium's TaskDuration): a waiting question ${pct(question)} ` +
+    console.log(`Main thread busy over 20 s (Chromium's TaskDuration): a waiting question ${pct(question)} ` +
       `(goal ≤ 0.05%), a static canvas ${pct(canvas)}, a blank page ${pct(blank)}; ` +
       `question/canvas ${(question / Math.max(canvas, 1e-9)).toFixed(1)}×\n`);
   } finally {
@@ -166,15 +192,27 @@ async function mainThreadShare(page, seconds) {
 // ---- 4. The feedback's 60 passes at display rates from 60 to 144 Hz: the page's
 // animation frames are paced at the rate, and each answer comes after a wait.
 function paceFrames(hz) {
+  // One display frame every 1/hz s; every callback asked for before it runs in it.
   const period = 1000 / hz;
   let due = performance.now();
+  let waiting = [];
+  let timer = null;
   window.requestAnimationFrame = (callback) => {
-    due = Math.max(due + period, performance.now());
-    return setTimeout(() => callback(performance.now()), due - performance.now());
+    waiting.push(callback);
+    if (timer === null) {
+      due = Math.max(due + period, performance.now());
+      timer = setTimeout(() => {
+        timer = null;
+        const now = performance.now();
+        const run = waiting;
+        waiting = [];
+        run.forEach((f) => f(now));
+      }, due - performance.now());
+    }
+    return waiting.length;
   };
-  window.cancelAnimationFrame = (id) => clearTimeout(id);
 }
-console.log('| display rate | feedback after a 2 s wait (goal 1.00 s) | passes a second (goal 60 ± 0.5) |\n|---|---|---|');
+console.log('| display rate | toast on screen after a 2 s wait (59 passes: 0.983 s at 60 a second) | passes a second (goal 60 ± 0.5) |\n|---|---|---|');
 for (const hz of [60, 75, 90, 120, 144]) {
   const { context, close } = await launchProfile();
   try {
@@ -209,7 +247,9 @@ for (const hz of [60, 75, 90, 120, 144]) {
       const times = await page.evaluate(() => window.__toastTimes);
       lasted.push((times.at(-1)[0] - times.find((t) => t[1] !== '')[0]) / 1000);
     }
-    const rates = lasted.map((s) => 60 / s);
+    // The answer's pass shows the toast and already counts one of its 60 passes,
+    // so the payload that clears it comes 59 passes later.
+    const rates = lasted.map((s) => 59 / s);
     const mean = rates.reduce((a, b) => a + b) / rates.length;
     console.log(`| ${hz} Hz | ${lasted.map((s) => s.toFixed(2)).join(', ')} s | ${mean.toFixed(2)} |`);
   } finally {
