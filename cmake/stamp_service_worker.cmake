@@ -2,7 +2,8 @@
 # file it keeps, so any change to the build gives a new cache, and it knows each
 # file's own hash, so it never keeps a file of another build.
 #   cmake -DWEB_OUT=<dir> -DTEMPLATE=<sw.js> -P stamp_service_worker.cmake
-# The page is kept once, as './' (index.html's bytes).
+# The page is kept once, as './' (index.html's bytes). LICENSE.txt stays online only:
+# the page links it, and a first visit need not download it.
 set(files index.html protocol.js host.js host.css game.js game.wasm manifest.webmanifest
     icons/jogakmal-192.png icons/jogakmal-512.png icons/jogakmal.svg RESEARCH_BASIS.md)
 set(hashes "")

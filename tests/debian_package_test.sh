@@ -59,6 +59,9 @@ if ! DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 ins
 fi
 installed=1
 [ -f /usr/share/doc/jogakmal/RESEARCH_BASIS.md ] || fail "the research notes the guide names are not installed"
+# The program's own files under Apache-2.0, the font under its own licence.
+awk '/^Files: \*$/ { getline; getline; print }' /usr/share/doc/jogakmal/copyright | grep -qx "License: Apache-2.0" ||
+    fail "debian/copyright does not give the program's licence"
 [ "$(readlink -f /usr/share/jogakmal/assets/fonts/malgun.ttf)" = /usr/share/fonts/truetype/nanum/NanumGothicBold.ttf ] &&
     [ -f /usr/share/jogakmal/assets/fonts/malgun.ttf ] || fail "the interface font does not resolve to fonts-nanum"
 for icon in scalable/apps/jogakmal.svg 48x48/apps/jogakmal.png 256x256/apps/jogakmal.png; do

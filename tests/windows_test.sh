@@ -40,6 +40,7 @@ install_dir="$WINEPREFIX/drive_c/users/$user/게임/조각말"
 wait_until "$timeout_s" test -f "$install_dir/uninstall.exe" || fail "the setup program did not install into $install_windows"
 [ -f "$install_dir/jogakmal.exe" ] && [ -f "$install_dir/assets/fonts/malgun.ttf" ] || fail "the program or its font is missing"
 [ -f "$install_dir/RESEARCH_BASIS.md" ] || fail "the research notes the guide names are missing"
+grep -q "Apache License" "$install_dir/LICENSE.txt" 2>/dev/null || fail "the setup installed no licence beside the program"
 start_menu=$(find "$WINEPREFIX/drive_c/users/$user" -name '조각말.lnk' -path '*Start Menu*' | head -1)
 desktop=$(find -L "$WINEPREFIX/drive_c/users/$user/Desktop" -maxdepth 1 -name '조각말.lnk' | head -1)
 [ -n "$start_menu" ] || fail "no Start-menu shortcut named 조각말"
@@ -91,6 +92,7 @@ grep -q "현재 플랫폼: Windows" "$scratch/out" || fail "no readable banner: 
 portable_dir="$WINEPREFIX/drive_c/users/$user/휴대용"
 mkdir -p "$portable_dir"
 unzip -q "$zip" -d "$portable_dir"
+grep -q "Apache License" "$portable_dir/Jogakmal/LICENSE.txt" 2>/dev/null || fail "the portable zip carries no licence"
 echo "not a folder" >"$portable_dir/Jogakmal/session_logs"
 app_data_logs="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/jogakmal/session_logs"
 play_once "$portable_dir/Jogakmal" "C:\\users\\$user\\휴대용\\Jogakmal\\jogakmal.exe" "$app_data_logs" &&

@@ -20,6 +20,7 @@ mkdir -p "$stage" build-windows/dist
 cp build-windows/bin/jogakmal.exe "$stage/"
 cp -r assets "$stage/assets"
 sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
+sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 # The guide's last line names it.
 sed 's/$/\r/' RESEARCH_BASIS.md >"$stage/RESEARCH_BASIS.md"
 makensis -V2 -DVERSION="$version" -DSTAGE="$PWD/$stage" \

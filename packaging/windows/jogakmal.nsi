@@ -24,6 +24,7 @@ VIAddVersionKey /LANG=1042 "LegalCopyright" "Jogakmal Developers"
 !define MUI_UNICON "${STAGE}\assets\icon\jogakmal.ico"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\jogakmal.exe"
 !insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -38,6 +39,7 @@ Section "조각말"
   SetOutPath "$INSTDIR"
   File "${STAGE}\jogakmal.exe"
   File "${STAGE}\README.txt"
+  File "${STAGE}\LICENSE.txt"
   File "${STAGE}\RESEARCH_BASIS.md"
   SetOutPath "$INSTDIR\assets"
   File /r "${STAGE}\assets\*.*"
@@ -62,6 +64,7 @@ Section "Uninstall"
   Delete "$DESKTOP\조각말.lnk"
   Delete "$INSTDIR\jogakmal.exe"
   Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\RESEARCH_BASIS.md"
   RMDir /r "$INSTDIR\assets"
   Delete "$INSTDIR\uninstall.exe"

@@ -310,6 +310,17 @@ try {
       check('a first visit downloads each file once, the page and the offline copy together',
         twice.length === 0 && downloads.has('/') && downloads.has('/game.wasm') && downloads.has('/RESEARCH_BASIS.md'),
         JSON.stringify([...downloads]));
+      const licence = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel="license"]');
+        if (!link) {
+          return null;
+        }
+        const response = await fetch(link.href, { cache: 'no-store' });
+        return { type: response.headers.get('content-type'), text: await response.text() };
+      });
+      check('the page links the licence, which the bundle carries as text',
+        licence !== null && /^text\/plain/.test(licence.type) && licence.text.includes('Apache License') &&
+        licence.text.includes('Version 2.0'), JSON.stringify(licence && licence.type));
       const cdp = await context.newCDPSession(page);
       const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
       check('the page reports no installability errors', installabilityErrors.length === 0,
