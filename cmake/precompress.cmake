@@ -4,7 +4,7 @@
 # again; gzip -n keeps names and times out, so one build gives the same bytes.
 #   cmake -DWEB_OUT=<dir> -P precompress.cmake
 set(files index.html protocol.js host.js host.css game.js game.wasm manifest.webmanifest sw.js
-    icons/jogakmal.svg RESEARCH_BASIS.md LICENSE.txt)
+    icons/jogakmal.svg RESEARCH_BASIS.md LICENSE.txt THIRD_PARTY_NOTICES.txt)
 find_program(GZIP gzip REQUIRED)
 find_program(BROTLI brotli)
 foreach(file IN LISTS files)

@@ -60,8 +60,11 @@ fi
 installed=1
 [ -f /usr/share/doc/jogakmal/RESEARCH_BASIS.md ] || fail "the research notes the guide names are not installed"
 # The program's own files under Apache-2.0, the font under its own licence.
-awk '/^Files: \*$/ { getline; getline; print }' /usr/share/doc/jogakmal/copyright | grep -qx "License: Apache-2.0" ||
+licence_of() { awk -v files="Files: $1" '$0 == files { f = 1 } f && /^License:/ { print; exit }' /usr/share/doc/jogakmal/copyright; }
+[ "$(licence_of '*')" = "License: Apache-2.0" ] ||
     fail "debian/copyright does not give the program's licence"
+# The faces compiled into the program carry their font licence.
+[ "$(licence_of 'screens/fallback_face/*')" = "License: OFL-1.1" ] || fail "debian/copyright does not give the built-in faces' licence"
 [ "$(readlink -f /usr/share/jogakmal/assets/fonts/malgun.ttf)" = /usr/share/fonts/truetype/nanum/NanumGothicBold.ttf ] &&
     [ -f /usr/share/jogakmal/assets/fonts/malgun.ttf ] || fail "the interface font does not resolve to fonts-nanum"
 for icon in scalable/apps/jogakmal.svg 48x48/apps/jogakmal.png 256x256/apps/jogakmal.png; do

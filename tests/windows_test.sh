@@ -41,6 +41,7 @@ wait_until "$timeout_s" test -f "$install_dir/uninstall.exe" || fail "the setup 
 [ -f "$install_dir/jogakmal.exe" ] && [ -f "$install_dir/assets/fonts/malgun.ttf" ] || fail "the program or its font is missing"
 [ -f "$install_dir/RESEARCH_BASIS.md" ] || fail "the research notes the guide names are missing"
 grep -q "Apache License" "$install_dir/LICENSE.txt" 2>/dev/null || fail "the setup installed no licence beside the program"
+grep -q "^Linked as: SDL2" "$install_dir/THIRD_PARTY_NOTICES.txt" 2>/dev/null || fail "the setup installed no third-party notices"
 start_menu=$(find "$WINEPREFIX/drive_c/users/$user" -name '조각말.lnk' -path '*Start Menu*' | head -1)
 desktop=$(find -L "$WINEPREFIX/drive_c/users/$user/Desktop" -maxdepth 1 -name '조각말.lnk' | head -1)
 [ -n "$start_menu" ] || fail "no Start-menu shortcut named 조각말"
@@ -93,6 +94,7 @@ portable_dir="$WINEPREFIX/drive_c/users/$user/휴대용"
 mkdir -p "$portable_dir"
 unzip -q "$zip" -d "$portable_dir"
 grep -q "Apache License" "$portable_dir/Jogakmal/LICENSE.txt" 2>/dev/null || fail "the portable zip carries no licence"
+[ -s "$portable_dir/Jogakmal/THIRD_PARTY_NOTICES.txt" ] || fail "the portable zip carries no third-party notices"
 echo "not a folder" >"$portable_dir/Jogakmal/session_logs"
 app_data_logs="$WINEPREFIX/drive_c/users/$user/AppData/Roaming/jogakmal/session_logs"
 play_once "$portable_dir/Jogakmal" "C:\\users\\$user\\휴대용\\Jogakmal\\jogakmal.exe" "$app_data_logs" &&

@@ -21,6 +21,8 @@ cp build-windows/bin/jogakmal.exe "$stage/"
 cp -r assets "$stage/assets"
 sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
 sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
+cmake -DSOURCE_DIR="$PWD" -DARTEFACT=windows -DOUTPUT="$stage/THIRD_PARTY_NOTICES.lf" -P cmake/third_party_notices.cmake
+sed 's/$/\r/' "$stage/THIRD_PARTY_NOTICES.lf" >"$stage/THIRD_PARTY_NOTICES.txt" && rm "$stage/THIRD_PARTY_NOTICES.lf"
 # The guide's last line names it.
 sed 's/$/\r/' RESEARCH_BASIS.md >"$stage/RESEARCH_BASIS.md"
 makensis -V2 -DVERSION="$version" -DSTAGE="$PWD/$stage" \

@@ -34,10 +34,13 @@ tests/debian_package_test.sh
 echo "== Windows game (cross-built with mingw-w64, tested under Wine)"
 tools/build-windows.sh
 tests/windows_test.sh build-windows/dist
+unzip -p build-windows/dist/jogakmal-*-portable.zip Jogakmal/THIRD_PARTY_NOTICES.txt >build-windows/zip-notices.txt
+tests/third_party_notices_test.sh windows build-windows bin/jogakmal.exe build-windows/zip-notices.txt
 tests/windows_unit_tests.sh build-windows-tests
 
 echo "== browser build"
 tools/build-web.sh
+tests/third_party_notices_test.sh web build-web web/game.js build-web/web/THIRD_PARTY_NOTICES.txt
 
 echo "== browser tests (headless Chromium)"
 (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
