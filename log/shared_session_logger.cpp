@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
-#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
