@@ -8,6 +8,12 @@
 # on screens from a phone to a large monitor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The commit under test, when the tree holds nothing uncommitted: a release is
+# built only from a commit this command passed on (tools/release.sh).
+tested_commit=""
+if git rev-parse --git-dir >/dev/null 2>&1 && [ -z "$(git status --porcelain)" ]; then
+    tested_commit=$(git rev-parse HEAD)
+fi
 tools/setup.sh --test
 jobs=$(nproc 2>/dev/null || echo 2)
 
@@ -48,4 +54,7 @@ node tests/browser/e2e.mjs build-web/web build-web/screenshots
 node tests/browser/storage.mjs build-web/web
 node tests/browser/app.mjs build-web/web build-web/screenshots/app
 
+if [ -n "$tested_commit" ] && [ "$(git rev-parse HEAD)" = "$tested_commit" ] && [ -z "$(git status --porcelain)" ]; then
+    echo "$tested_commit" >>"$(git rev-parse --git-common-dir)/jogakmal-tests-passed"
+fi
 echo "All tests passed."
