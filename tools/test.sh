@@ -20,6 +20,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 echo "== formatting"
 tools/check_format.sh
 
+echo "== release checks"
+tests/release_test.sh
+
 echo "== tests (release build)"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
