@@ -25,7 +25,11 @@ cmake -DSOURCE_DIR="$PWD" -DARTEFACT=windows -DOUTPUT="$stage/THIRD_PARTY_NOTICE
 sed 's/$/\r/' "$stage/THIRD_PARTY_NOTICES.lf" >"$stage/THIRD_PARTY_NOTICES.txt" && rm "$stage/THIRD_PARTY_NOTICES.lf"
 # The guide's last line names it.
 sed 's/$/\r/' RESEARCH_BASIS.md >"$stage/RESEARCH_BASIS.md"
+# Every file dated as the release (debian/changelog's date), and the zip's entries in a
+# fixed order without extra attributes, so one commit gives the same zip.
+epoch=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -S Timestamp)}
+find build-windows/stage -exec touch -h -d "@$epoch" {} +
 makensis -V2 -DVERSION="$version" -DSTAGE="$PWD/$stage" \
     -DOUTFILE="$PWD/build-windows/dist/jogakmal-$version-setup.exe" packaging/windows/jogakmal.nsi
-(cd build-windows/stage && zip -qr "../dist/jogakmal-$version-portable.zip" Jogakmal)
+(cd build-windows/stage && find Jogakmal | LC_ALL=C sort | TZ=UTC zip -qX "../dist/jogakmal-$version-portable.zip" -@)
 ls -l build-windows/dist
