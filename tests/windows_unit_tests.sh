@@ -33,6 +33,14 @@ cp assets/fonts/malgun.ttf "$WINEPREFIX/drive_c/windows/Fonts/malgunbd.ttf"
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 status=$?
+if [ "$status" -ne 0 ]; then
+    # Wine now and then fails to start a test's process: the test ends at once and
+    # prints nothing. The same tests run natively, with no second chance, in the
+    # release and sanitizer suites, so here a failed test runs once more, in view.
+    echo "Running the failed tests once more under Wine:"
+    ctest --test-dir "$build" --rerun-failed --output-on-failure
+    status=$?
+fi
 
 # The tests that were not run, each with the reason it gave.
 echo "Not run under Wine:"
