@@ -116,9 +116,10 @@ async function startVisits(label) {
     const sent = server.requests.filter((r) => r.status === 200);
     const files = [...new Set(sent.map((r) => r.path))];
     const fileOf = (p) => path.join(webDir, p === '/' ? 'index.html' : p);
-    const sizeOf = (file) => (fs.existsSync(file) ? fs.statSync(file).size : fs.statSync(file.replace(/\.gz$/, '')).size);
+    // A file with no .gz beside it (a PNG) goes out as it is.
+    const gzipSizeOf = (file) => fs.statSync(fs.existsSync(`${file}.gz`) ? `${file}.gz` : file).size;
     const raw = files.reduce((sum, p) => sum + fs.statSync(fileOf(p)).size, 0);
-    const gzip = files.reduce((sum, p) => sum + sizeOf(`${fileOf(p)}.gz`), 0);
+    const gzip = files.reduce((sum, p) => sum + gzipSizeOf(fileOf(p)), 0);
     const wire = sent.reduce((sum, r) => sum + r.bytes, 0);
     console.log('First visit, fresh profile, until the offline copy is kept:\n');
     console.log('| file | bytes | sent as |\n|---|---|---|');
