@@ -5,7 +5,9 @@
 # the row in the player's own log, and removes the package again. Needs root
 # (or sudo without a password) to install; everything else stays in a scratch
 # directory, the player's home included.
+#   tests/debian_package_test.sh [KEEP_DIR]   KEEP_DIR: where to leave a copy of the .deb
 set -u
+keep_dir=${1:-}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
 installed=0
@@ -37,6 +39,9 @@ if ! (cd "$scratch/src" && dpkg-buildpackage -b -us -uc) >"$scratch/build.log" 2
 fi
 deb=$(ls "$scratch"/jogakmal_*_*.deb)
 echo "built $(basename "$deb")"
+if [ -n "$keep_dir" ]; then
+    mkdir -p "$keep_dir" && cp "$deb" "$keep_dir/"
+fi
 
 # ---- checks -------------------------------------------------------------------
 lintian --fail-on error,warning --display-level '>=warning' "$scratch"/jogakmal_*.changes 2>/dev/null ||

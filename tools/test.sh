@@ -38,7 +38,8 @@ echo "== valgrind memcheck"
 tools/memcheck.sh
 
 echo "== Debian package (build, lintian, install, play, remove)"
-tests/debian_package_test.sh
+rm -rf build-deb
+tests/debian_package_test.sh build-deb
 
 echo "== Windows game (cross-built with mingw-w64, tested under Wine)"
 tools/build-windows.sh
@@ -56,6 +57,13 @@ echo "== browser tests (headless Chromium)"
 node tests/browser/e2e.mjs build-web/web build-web/screenshots
 node tests/browser/storage.mjs build-web/web
 node tests/browser/app.mjs build-web/web build-web/screenshots/app
+
+echo "== a release of this commit (from a clean clone; unpacked, verified, compared with the builds above)"
+if [ -n "$tested_commit" ]; then
+    tests/release_build_test.sh build-deb
+else
+    echo "skipped: the tree has uncommitted changes, and a release is built only from a commit"
+fi
 
 if [ -n "$tested_commit" ] && [ "$(git rev-parse HEAD)" = "$tested_commit" ] && [ -z "$(git status --porcelain)" ]; then
     echo "$tested_commit" >>"$(git rev-parse --git-common-dir)/jogakmal-tests-passed"
