@@ -40,7 +40,7 @@ inline constexpr std::string_view LICENSE_TEXT =
 using TextEntry = std::pair<std::string_view, std::string_view>;
 
 // Short texts by key, in table order.
-inline constexpr std::array<TextEntry, 22> TRANSLATIONS{{
+inline constexpr std::array<TextEntry, 24> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -57,6 +57,8 @@ inline constexpr std::array<TextEntry, 22> TRANSLATIONS{{
     {"press_i", "I: 게임 안내"},
     {"records_button", "기록 보기 (R)"},
     {"guide_button", "게임 안내 (I)"},
+    {"full_screen_button", "전체 화면 (F11)"},
+    {"window_button", "창 모드 (F11)"},
     {"license_title", "게임 안내"},
     {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
     {"press_esc_more", "아래로 내리면 더 있습니다. ESC 또는 화면 터치로 돌아갑니다."},

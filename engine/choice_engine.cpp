@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace {
 
@@ -132,10 +133,10 @@ ChoiceGame::ChoiceGame(const GameClassSettings& variant_settings, EngineParts pa
     window = open_window(settings.CAPTION, sizes, !IS_WEB_PLATFORM);
     refresh_screen();
     ui_renderer = std::make_unique<UIRenderer>(screen, flow.texts(), sizes);
-    menu_screen = std::make_unique<MenuScreen>(sizes.width, !IS_WEB_PLATFORM);
-    play_screen = std::make_unique<PlayScreen>(
-        PlayScreen::Setup{sizes, settings.OPTION_COLUMNS, browser_build,
-                          parts.icon_dir.empty() ? default_icon_dir() : std::move(parts.icon_dir)});
+    menu_screen = std::make_unique<MenuScreen>(sizes.width, sizes.height, !IS_WEB_PLATFORM);
+    play_screen = std::make_unique<PlayScreen>(PlayScreen::Setup{
+        sizes, settings.OPTION_COLUMNS, browser_build,
+        parts.icon_dir.empty() ? default_icon_dir() : std::move(parts.icon_dir), &ui_renderer->font_book()});
     level_complete_screen = std::make_unique<LevelCompleteScreen>();
     game_complete_screen = std::make_unique<GameCompleteScreen>();
     guide_screen = std::make_unique<GuideScreen>();
@@ -150,8 +151,13 @@ void ChoiceGame::refresh_screen()
     if (!screen) {
         throw std::runtime_error(SDL_GetError());
     }
+    // The board fills the window as far as it fits whole: a maximised or full-screen
+    // window shows it large, a small one shows all of it.
+    board_view = BoardView::fitted(sizes.width, sizes.height, screen->w, screen->h);
     if (ui_renderer) {
         ui_renderer->set_screen(screen);
+        ui_renderer->set_view(board_view);
+        ui_renderer->set_full_screen(is_full_screen());
     }
 }
 
@@ -245,11 +251,11 @@ bool left_mouse(const SDL_MouseButtonEvent& button)
 
 // What a screen can read of an event: a key, or the pointer pressed, moved with
 // the button held, or released, or the wheel turned; nothing for the rest.
-std::optional<Input> input_of(const SDL_Event& event, SDL_Surface* screen)
+std::optional<Input> input_of(const SDL_Event& event, SDL_Surface* screen, const BoardView& board_view)
 {
-    const auto at = [&event, screen](auto make) -> std::optional<Input> {
+    const auto at = [&event, screen, &board_view](auto make) -> std::optional<Input> {
         if (const auto pos = get_touch_pos(event, screen)) {
-            return make(*pos);
+            return make(board_view.to_board(*pos));
         }
         return std::nullopt;
     };
@@ -300,7 +306,7 @@ bool ChoiceGame::handle_events()
         if (event.type == SDL_WINDOWEVENT) {
             // Exposed, resized, shown again: the window wants its frame again.
             window_needs_frame = true;
-        } else if (const std::optional<Input> input = input_of(event, screen)) {
+        } else if (const std::optional<Input> input = input_of(event, screen, board_view)) {
             handle_input(*input);
         }
     }
@@ -309,6 +315,10 @@ bool ChoiceGame::handle_events()
 
 void ChoiceGame::handle_input(const Input& input)
 {
+    if (!IS_WEB_PLATFORM && input.kind == Input::Kind::key && input.key == SDLK_F11) {
+        apply(action::ToggleFullScreen{});
+        return;
+    }
     if (const std::optional<Action> meant = screen_on_show().action_for(input, view())) {
         apply(*meant);
     }
@@ -316,7 +326,28 @@ void ChoiceGame::handle_input(const Input& input)
 
 void ChoiceGame::apply(const Action& action)
 {
+    if (std::holds_alternative<action::ToggleFullScreen>(action)) {
+        toggle_full_screen();
+        return;
+    }
     flow.apply(action);
+}
+
+void ChoiceGame::toggle_full_screen()
+{
+    if (!window || IS_WEB_PLATFORM) {
+        return;
+    }
+    // The desktop's own mode: no change of the display's resolution, which an old
+    // monitor or a TV may take seconds to follow.
+    const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    window_needs_frame = true;
+}
+
+bool ChoiceGame::is_full_screen() const
+{
+    return window && (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void ChoiceGame::handle_key(SDL_Keycode key)
@@ -421,8 +452,8 @@ void ChoiceGame::own_draw()
     }
     refresh_screen();
     play_screen->clear_content_blocks();
-    // The layout keeps the size fixed at start-up; a larger window shows background
-    // to the right and below, anchored at the top-left corner.
+    // The layout keeps the size fixed at start-up; the board is drawn scaled to
+    // the window, and the background fills the margin around it.
     SDL_FillRect(screen, nullptr, map_color(screen, COLORS.BACKGROUND));
     screen_on_show().draw(flow, Canvas{screen, *ui_renderer});
     SDL_UpdateWindowSurface(window.get());

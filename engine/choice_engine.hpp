@@ -2,6 +2,7 @@
 
 #include "app/constants.hpp"
 #include "app/frame_clock.hpp"
+#include "base/board_view.hpp"
 #include "base/build_flags.hpp"
 #include "base/geometry.hpp"
 #include "content/level_provider.hpp"
@@ -131,8 +132,9 @@ public:
     // Releases the window and shuts SDL down; the game draws nothing afterwards.
     void shut_down_media_layer();
 
-    // The one way anything changes the game.
+    // The one way anything changes the game (or, for full screen, the window).
     void apply(const Action& action);
+    [[nodiscard]] bool is_full_screen() const;
     [[nodiscard]] const FlowState& view() const { return flow.view(); }
     [[nodiscard]] const GameFlow& game_flow() const { return flow; }
     [[nodiscard]] const LevelProvider& levels() const { return flow.levels(); }
@@ -178,6 +180,7 @@ private:
 
     // The window surface is replaced when the user resizes the window.
     void refresh_screen();
+    void toggle_full_screen();
     void handle_input(const Input& input);
     void run_frame_loop();
     // Nothing on show changes until an event comes: no timer runs, the frame is drawn.
@@ -191,6 +194,7 @@ private:
     bool browser_build;
     WindowPtr window;
     SDL_Surface* screen = nullptr; // owned by the window
+    BoardView board_view;          // where the board shows on `screen`
     FrameClock clock;
     std::unique_ptr<RendererMeasures> measures;
     GameFlow flow;

@@ -76,10 +76,15 @@ struct Tick {
 struct Close {
     friend bool operator==(const Close&, const Close&) = default;
 };
+// The desktop window between full screen and its own size (F11, the menu's
+// button). The window's matter: the game's state stays as it is.
+struct ToggleFullScreen {
+    friend bool operator==(const ToggleFullScreen&, const ToggleFullScreen&) = default;
+};
 
 } // namespace action
 
-using Action =
-    std::variant<action::Start, action::PlayLevel, action::Answer, action::MoveFocus, action::Confirm,
-                 action::NextLevel, action::Back, action::Scroll, action::ScrollPages, action::Grab, action::DragTo,
-                 action::Release, action::OpenGuide, action::OpenRecords, action::Tick, action::Close>;
+using Action = std::variant<action::Start, action::PlayLevel, action::Answer, action::MoveFocus, action::Confirm,
+                            action::NextLevel, action::Back, action::Scroll, action::ScrollPages, action::Grab,
+                            action::DragTo, action::Release, action::OpenGuide, action::OpenRecords, action::Tick,
+                            action::Close, action::ToggleFullScreen>;

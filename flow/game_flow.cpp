@@ -67,6 +67,7 @@ void GameFlow::apply(const Action& action)
                    [this](const action::OpenRecords&) { open_records(); },
                    [this](const action::Tick&) { tick(); },
                    [this](const action::Close&) { _finish_session("stopped"); },
+                   [](const action::ToggleFullScreen&) {},
                },
                action);
 }

@@ -28,9 +28,9 @@ int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_i
     return direction ? move_focus(rects, current, *direction) : current;
 }
 
-void draw_rect_focus(SDL_Surface* screen, const Rect& rect, Color color, int padding, int width, int radius)
+void draw_rect_focus(const DrawTarget& target, const Rect& rect, Color color, int padding, int width, int radius)
 {
     const Rect grown = rect.inflate(2 * padding, 2 * padding);
     const int safe_radius = std::max(8, std::min({radius, grown.w / 2, grown.h / 2}));
-    draw_rounded_outline(screen, grown, color, width, safe_radius);
+    draw_rounded_outline(target, grown, color, width, safe_radius);
 }

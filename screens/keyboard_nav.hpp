@@ -3,6 +3,7 @@
 #include "base/constants.hpp"
 #include "base/geometry.hpp"
 #include "flow/focus_move.hpp"
+#include "screens/draw_target.hpp"
 
 #include <SDL.h>
 
@@ -19,5 +20,5 @@
 [[nodiscard]] int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_index, SDL_Keycode key);
 
 // A ring `width` pixels wide, 2 to 6 pixels outside `rect` with the defaults.
-void draw_rect_focus(SDL_Surface* screen, const Rect& rect, Color color, int padding = 6, int width = 4,
+void draw_rect_focus(const DrawTarget& target, const Rect& rect, Color color, int padding = 6, int width = 4,
                      int radius = 18);

@@ -1,6 +1,9 @@
 #include "screens/menu_screen.hpp"
 
-MenuScreen::MenuScreen(int screen_width, bool desktop_buttons) : width(screen_width), desktop(desktop_buttons) {}
+MenuScreen::MenuScreen(int screen_width, int screen_height, bool desktop_buttons)
+    : width(screen_width), height(screen_height), desktop(desktop_buttons)
+{
+}
 
 void MenuScreen::draw(const GameFlow& /*flow*/, const Canvas& canvas)
 {
@@ -27,6 +30,9 @@ std::optional<Action> MenuScreen::action_for(const Input& input, const FlowState
         }
         if (desktop && guide_button_rect().contains(input.at)) {
             return action::OpenGuide{};
+        }
+        if (desktop && full_screen_button_rect(height).contains(input.at)) {
+            return action::ToggleFullScreen{};
         }
         return action::Start{};
     default:

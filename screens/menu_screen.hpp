@@ -2,17 +2,19 @@
 
 #include "screens/screen.hpp"
 
-// The menu: a tap anywhere starts a game; on the desktop its two small buttons
-// (and R and I) open the records and the guide. The browser page has its own
-// buttons and records panel.
+// The menu: a tap anywhere starts a game; on the desktop its small buttons (and
+// R and I) open the records and the guide, and one (as F11 does everywhere) puts
+// the window in full screen and back. The browser page has its own buttons and
+// records panel.
 class MenuScreen final : public Screen {
 public:
-    MenuScreen(int screen_width, bool desktop_buttons);
+    MenuScreen(int screen_width, int screen_height, bool desktop_buttons);
 
     void draw(const GameFlow& flow, const Canvas& canvas) override;
     [[nodiscard]] std::optional<Action> action_for(const Input& input, const FlowState& view) const override;
 
 private:
     int width;
+    int height;
     bool desktop;
 };

@@ -9,7 +9,7 @@
 #include <utility>
 
 struct PlayScreen::Frame {
-    SDL_Surface* surface;
+    DrawTarget target;
     UIRenderer& ui;
     const GameFlow& flow;
     const FlowState& view;
@@ -23,17 +23,28 @@ std::string numbered(const std::string& label, int number)
     return label + " " + std::to_string(number);
 }
 
-void blit_at(SDL_Surface* screen, SDL_Surface* image, const Rect& where)
+// A picture laid out at `where`; on a scaled board it goes (stretched, not
+// enlarged beyond its file) into where that place is shown.
+void blit_at(const DrawTarget& target, SDL_Surface* image, const Rect& where)
 {
-    if (screen && image) {
-        SDL_Rect target{where.x, where.y, where.w, where.h};
-        SDL_BlitSurface(image, nullptr, screen, &target);
+    if (!target.surface || !image) {
+        return;
+    }
+    const Rect shown = target.view.to_window(where);
+    SDL_Rect area{shown.x, shown.y, shown.w, shown.h};
+    if (target.view.is_identity()) {
+        SDL_BlitSurface(image, nullptr, target.surface, &area);
+    } else {
+        SDL_BlitScaled(image, nullptr, target.surface, &area);
     }
 }
 
 } // namespace
 
-PlayScreen::PlayScreen(Setup play_setup) : setup(std::move(play_setup)) {}
+PlayScreen::PlayScreen(Setup play_setup)
+    : setup(std::move(play_setup)), own_fonts([](int size) { return load_ui_font(size); })
+{
+}
 
 std::optional<Action> PlayScreen::action_for(const Input& input, const FlowState& view) const
 {
@@ -70,7 +81,7 @@ std::optional<Action> PlayScreen::action_for(const Input& input, const FlowState
 
 void PlayScreen::draw(const GameFlow& flow, const Canvas& canvas)
 {
-    const Frame frame{canvas.surface, canvas.ui, flow, flow.view(), flow.texts()};
+    const Frame frame{canvas.ui.target(), canvas.ui, flow, flow.view(), flow.texts()};
     if (frame.view.level_study_active()) {
         _draw_study_screen(frame);
     } else if (const Trial* trial = flow.current_trial(); trial && frame.view.board_rect && frame.view.prompt_rect) {
@@ -83,11 +94,7 @@ void PlayScreen::draw(const GameFlow& flow, const Canvas& canvas)
 
 TTF_Font* PlayScreen::_sized_font(int size)
 {
-    auto& font = _font_cache[size];
-    if (!font) {
-        font = load_ui_font(size);
-    }
-    return font.get();
+    return (setup.fonts ? *setup.fonts : own_fonts).at(size);
 }
 
 void PlayScreen::_add_web_content_block(const Rect& rect, std::string_view text, const BlockStyle& style)
@@ -104,7 +111,7 @@ void PlayScreen::_draw_center_text(const Frame& frame, const Rect& rect, const s
         _add_web_content_block(rect, text, {font_size, weight, COLORS.BLACK, 16, 10, 1.25});
         return;
     }
-    draw_wrapped_text(frame.surface, text, font, COLORS.BLACK, rect, 8, TextAlign::center, &frame.ui.text_images());
+    draw_wrapped_text(frame.target, text, font, COLORS.BLACK, rect, 8, TextAlign::center, &frame.ui.text_images());
 }
 
 int PlayScreen::_fitted_size(const Rect& rect, const std::string& text)
@@ -154,7 +161,7 @@ void PlayScreen::_draw_image_row(const Frame& frame, const Rect& board, const st
     }
     int left = board.center().x - total / 2;
     for (SDL_Surface* picture : pictures) {
-        blit_at(frame.surface, picture, place_rect(picture->w, picture->h, Anchor::midleft, {left, board.center().y}));
+        blit_at(frame.target, picture, place_rect(picture->w, picture->h, Anchor::midleft, {left, board.center().y}));
         left += picture->w + 12;
     }
 }
@@ -164,7 +171,7 @@ void PlayScreen::_draw_study_panel(const Frame& frame, const Trial& trial)
     const ScreenSettings& sizes = setup.sizes;
     const Rect board = frame.view.board_rect.value_or(Rect{});
     const Rect panel{board.x, board.bottom() + 26, board.w, static_cast<int>(sizes.font_medium * 2.2)};
-    draw_panel(frame.surface, panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18);
+    draw_panel(frame.target, panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18);
     _draw_center_text(frame, panel, trial.study_text, frame.ui.medium(), sizes.font_medium);
     const Rect hint{board.x, panel.bottom() + 18, board.w, static_cast<int>(sizes.font_small * 1.8)};
     _draw_center_text(frame, hint, frame.texts.get_text("study_continue"), frame.ui.small(), sizes.font_small, 700);
@@ -186,7 +193,7 @@ void PlayScreen::_draw_study_screen(const Frame& frame)
     const Rect layout_board = view.board_rect.value_or(
         compute_board_layout(sizes.width, sizes.height, 0, setup.option_columns, 1).board_rect);
     const Rect board{layout_board.x, layout_board.y, layout_board.w, sizes.height - layout_board.y - 110};
-    draw_panel(frame.surface, board, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
+    draw_panel(frame.target, board, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
 
     SDL_Surface* picture = record.image.empty() ? nullptr : load_icon_in(setup.icon_dir, record.image, 260);
     int used = 52;
@@ -211,7 +218,7 @@ void PlayScreen::_draw_study_screen(const Frame& frame)
     }
     if (picture) {
         const Rect placed = place_rect(picture->w, picture->h, Anchor::midtop, {board.center().x, y});
-        blit_at(frame.surface, picture, placed);
+        blit_at(frame.target, picture, placed);
         y = placed.bottom() + 14;
     }
     for (const std::string& line : record.lines) {
@@ -233,14 +240,14 @@ void PlayScreen::_draw_gameplay(const Frame& frame, const Trial& trial)
         frame.texts.get_text(view.study_phase ? "study_now" : "pick_answer"),
         UIRenderer::Lines{numbered(frame.texts.get_text("score"), info.score)});
 
-    draw_panel(frame.surface, board, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
+    draw_panel(frame.target, board, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
     if (!trial.images.empty()) {
         _draw_image_row(frame, board, trial.images);
     } else if (!trial.image.empty()) {
         if (SDL_Surface* picture = load_icon_in(setup.icon_dir, trial.image, std::min(300, board.h - 24))) {
-            blit_at(frame.surface, picture, place_rect(picture->w, picture->h, Anchor::center, board.center()));
+            blit_at(frame.target, picture, place_rect(picture->w, picture->h, Anchor::center, board.center()));
         } else if (!setup.browser_build) {
-            draw_wrapped_text(frame.surface, trial.prompt, frame.ui.medium(), COLORS.BLACK, *view.prompt_rect, 8,
+            draw_wrapped_text(frame.target, trial.prompt, frame.ui.medium(), COLORS.BLACK, *view.prompt_rect, 8,
                               TextAlign::center, &frame.ui.text_images());
         }
     } else {
@@ -260,22 +267,22 @@ void PlayScreen::draw_options(const Frame& frame, const Trial& trial)
     for (std::size_t i = 0; i < option_rects.size(); ++i) {
         const Rect& rect = option_rects[i];
         if (!trial.option_images.empty()) {
-            draw_panel(frame.surface, rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3);
+            draw_panel(frame.target, rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3);
             const std::string& name = i < trial.option_images.size() ? trial.option_images[i] : std::string();
             if (SDL_Surface* picture =
                     name.empty() ? nullptr : load_icon_in(setup.icon_dir, name, std::min(rect.w, rect.h) - 16)) {
-                blit_at(frame.surface, picture, place_rect(picture->w, picture->h, Anchor::center, rect.center()));
+                blit_at(frame.target, picture, place_rect(picture->w, picture->h, Anchor::center, rect.center()));
             }
             continue;
         }
         const std::string& option = i < trial.options.size() ? trial.options[i] : std::string();
-        draw_button(frame.surface, rect, setup.browser_build ? std::string_view() : std::string_view(option),
+        draw_button(frame.target, rect, setup.browser_build ? std::string_view() : std::string_view(option),
                     frame.ui.medium(), COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
         _add_web_content_block(rect, option, {setup.sizes.font_medium, 800, COLORS.BLACK, 14, 8, OPTION_LINE_HEIGHT});
     }
     if (!option_rects.empty()) {
         const auto focus = static_cast<std::size_t>(
             std::clamp(frame.view.keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1));
-        draw_rect_focus(frame.surface, option_rects[focus], COLORS.ACCENT);
+        draw_rect_focus(frame.target, option_rects[focus], COLORS.ACCENT);
     }
 }

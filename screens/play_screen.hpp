@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/content_blocks.hpp"
+#include "screens/font_book.hpp"
 #include "screens/screen.hpp"
 #include "screens/sdl_handles.hpp"
 
@@ -21,6 +22,8 @@ public:
         int option_columns = 2;
         bool browser_build = false;
         std::filesystem::path icon_dir;
+        // The renderer's fonts, so text at the board's sizes is shown at the window's.
+        FontBook* fonts = nullptr;
     };
     explicit PlayScreen(Setup setup);
 
@@ -30,10 +33,10 @@ public:
     // The last frame's text _web_content_blocks for the page (the browser build only).
     [[nodiscard]] const std::vector<ContentBlock>& content_blocks() const { return _web_content_blocks; }
     void clear_content_blocks() { _web_content_blocks.clear(); }
-    // The question text's size for `rect`, searched with the canvas _font_cache.
+    // The question text's size for `rect`, searched with the board's fonts.
     [[nodiscard]] int _fitted_size(const Rect& rect, const std::string& text);
     // Fonts the board opens at sizes of its own; released before SDL_ttf is.
-    void release_fonts() { _font_cache.clear(); }
+    void release_fonts() { own_fonts.clear(); }
 
 private:
     struct Frame; // one draw's surface, renderer and flow
@@ -50,7 +53,7 @@ private:
     [[nodiscard]] TTF_Font* _sized_font(int size);
 
     Setup setup;
-    std::map<int, FontPtr> _font_cache;
+    FontBook own_fonts; // when the setup brings none
     // Fitted question-text sizes by (text, rectangle width, height).
     std::map<std::tuple<std::string, int, int>, int> fitted_sizes;
     std::vector<ContentBlock> _web_content_blocks;

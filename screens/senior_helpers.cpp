@@ -1,6 +1,7 @@
 #include "screens/senior_helpers.hpp"
 
 #include "base/utf8.hpp"
+#include "screens/font_book.hpp"
 #include "screens/text_cache.hpp"
 
 #include <algorithm>
@@ -93,11 +94,15 @@ std::tuple<int, int> centre_of(const Rect& rect)
 
 } // namespace
 
-void draw_thick_line(SDL_Surface* screen, Point from, Point to, int width, Color color)
+void draw_thick_line(const DrawTarget& target, Point board_from, Point board_to, int board_width, Color color)
 {
-    if (!screen || width <= 0) {
+    SDL_Surface* screen = target.surface;
+    if (!screen || board_width <= 0) {
         return;
     }
+    const Point from = target.view.to_window(board_from);
+    const Point to = target.view.to_window(board_to);
+    const int width = target.view.length(board_width);
     const Uint32 value = SDL_MapRGB(screen->format, color.r, color.g, color.b);
     const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
     for (int i = 0; i <= steps; ++i) {
@@ -109,12 +114,14 @@ void draw_thick_line(SDL_Surface* screen, Point from, Point to, int width, Color
     }
 }
 
-void fill_rounded_rect(SDL_Surface* screen, const Rect& rect, Color color, int radius)
+void fill_rounded_rect(const DrawTarget& target, const Rect& board_rect, Color color, int radius)
 {
+    SDL_Surface* screen = target.surface;
+    const Rect rect = target.view.to_window(board_rect);
     if (!screen || rect.w <= 0 || rect.h <= 0) {
         return;
     }
-    const int r = usable_radius(rect, radius);
+    const int r = usable_radius(rect, target.view.length(radius));
     const Uint32 pixel = map_color(screen, color);
     for (int row = 0; row < rect.h; ++row) {
         const int inset = corner_inset(row, rect.h, r);
@@ -122,12 +129,15 @@ void fill_rounded_rect(SDL_Surface* screen, const Rect& rect, Color color, int r
     }
 }
 
-void draw_rounded_outline(SDL_Surface* screen, const Rect& rect, Color color, int width, int radius)
+void draw_rounded_outline(const DrawTarget& target, const Rect& board_rect, Color color, int board_width, int radius)
 {
+    SDL_Surface* screen = target.surface;
+    const Rect rect = target.view.to_window(board_rect);
+    const int width = target.view.length(board_width);
     if (!screen || rect.w <= 0 || rect.h <= 0 || width <= 0) {
         return;
     }
-    const int r = usable_radius(rect, radius);
+    const int r = usable_radius(rect, target.view.length(radius));
     const Rect inner{rect.x + width, rect.y + width, rect.w - 2 * width, rect.h - 2 * width};
     const int inner_r = usable_radius(inner, r - width);
     const Uint32 pixel = map_color(screen, color);
@@ -146,11 +156,11 @@ void draw_rounded_outline(SDL_Surface* screen, const Rect& rect, Color color, in
     }
 }
 
-void draw_panel(SDL_Surface* screen, const Rect& rect, Color fill_color, Color border_color, int radius,
+void draw_panel(const DrawTarget& target, const Rect& rect, Color fill_color, Color border_color, int radius,
                 int border_width)
 {
-    fill_rounded_rect(screen, rect, fill_color, radius);
-    draw_rounded_outline(screen, rect, border_color, border_width, radius);
+    fill_rounded_rect(target, rect, fill_color, radius);
+    draw_rounded_outline(target, rect, border_color, border_width, radius);
 }
 
 SurfacePtr render_text(TTF_Font* font, std::string_view text, Color color)
@@ -162,9 +172,40 @@ SurfacePtr render_text(TTF_Font* font, std::string_view text, Color color)
     return SurfacePtr(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{color.r, color.g, color.b, 255}));
 }
 
-Rect draw_text(SDL_Surface* screen, TTF_Font* font, std::string_view text, Color color, Anchor anchor, Point at,
+namespace {
+
+// The text at the size it is shown: laid out by the board font's measure, drawn
+// with the font of the shown size around the same anchor.
+Rect draw_scaled_text(const DrawTarget& target, TTF_Font* font, std::string_view text, Color color, Anchor anchor,
+                      Point at)
+{
+    const Rect placed = place_rect(text_width(font, text), font ? TTF_FontHeight(font) : 0, anchor, at);
+    const FontBook::Shown shown = target.fonts->shown(font, target.view.scale);
+    SurfacePtr fresh;
+    SDL_Surface* image = nullptr;
+    if (shown.images) {
+        image = shown.images->image(shown.font, text, color);
+    } else {
+        fresh = render_text(shown.font, text, color);
+        image = fresh.get();
+    }
+    if (image && target.surface) {
+        const Rect drawn = place_rect(image->w, image->h, anchor, target.view.to_window(at));
+        SDL_Rect area{drawn.x, drawn.y, drawn.w, drawn.h};
+        SDL_BlitSurface(image, nullptr, target.surface, &area);
+    }
+    return placed;
+}
+
+} // namespace
+
+Rect draw_text(const DrawTarget& target, TTF_Font* font, std::string_view text, Color color, Anchor anchor, Point at,
                TextImageCache* cache)
 {
+    if (target.fonts && !target.view.is_identity()) {
+        return draw_scaled_text(target, font, text, color, anchor, at);
+    }
+    SDL_Surface* screen = target.surface;
     SurfacePtr fresh;
     SDL_Surface* image = nullptr;
     if (cache) {
@@ -176,17 +217,17 @@ Rect draw_text(SDL_Surface* screen, TTF_Font* font, std::string_view text, Color
     const int height = image ? image->h : (font ? TTF_FontHeight(font) : 0);
     const Rect placed = place_rect(image ? image->w : 0, height, anchor, at);
     if (image && screen) {
-        SDL_Rect target{placed.x, placed.y, placed.w, placed.h};
-        SDL_BlitSurface(image, nullptr, screen, &target);
+        SDL_Rect area{placed.x, placed.y, placed.w, placed.h};
+        SDL_BlitSurface(image, nullptr, screen, &area);
     }
     return placed;
 }
 
-void draw_button(SDL_Surface* screen, const Rect& rect, std::string_view label, TTF_Font* font, Color fill_color,
+void draw_button(const DrawTarget& target, const Rect& rect, std::string_view label, TTF_Font* font, Color fill_color,
                  Color border_color, Color text_color, TextImageCache* cache)
 {
-    draw_panel(screen, rect, fill_color, border_color, 18, 3);
-    draw_text(screen, font, label, text_color, Anchor::center, rect.center(), cache);
+    draw_panel(target, rect, fill_color, border_color, 18, 3);
+    draw_text(target, font, label, text_color, Anchor::center, rect.center(), cache);
 }
 
 int text_width(TTF_Font* font, std::string_view text)
@@ -245,7 +286,7 @@ int wrapped_block_top(const Rect& rect, int line_count, int line_step, int line_
     return rect.y + std::max(0, (rect.h - block_height) / 2);
 }
 
-void draw_wrapped_text(SDL_Surface* screen, std::string_view text, TTF_Font* font, Color color, const Rect& rect,
+void draw_wrapped_text(const DrawTarget& target, std::string_view text, TTF_Font* font, Color color, const Rect& rect,
                        int line_gap, TextAlign align, TextImageCache* cache)
 {
     const std::vector<std::string> fresh_lines = cache ? std::vector<std::string>{} : wrap_text(text, font, rect.w);
@@ -254,9 +295,9 @@ void draw_wrapped_text(SDL_Surface* screen, std::string_view text, TTF_Font* fon
     int y = wrapped_block_top(rect, static_cast<int>(lines.size()), line_step, line_gap);
     for (const std::string& line : lines) {
         if (align == TextAlign::left) {
-            draw_text(screen, font, line, color, Anchor::topleft, {rect.x, y}, cache);
+            draw_text(target, font, line, color, Anchor::topleft, {rect.x, y}, cache);
         } else {
-            draw_text(screen, font, line, color, Anchor::midtop, {rect.center().x, y}, cache);
+            draw_text(target, font, line, color, Anchor::midtop, {rect.center().x, y}, cache);
         }
         y += line_step;
     }
@@ -280,14 +321,17 @@ std::vector<Rect> get_grid_rects(const Rect& area_rect, int count, int columns, 
     return cells;
 }
 
-void draw_focus_outline(SDL_Surface* screen, const Rect& rect, Color color, int padding, int border_width,
+void draw_focus_outline(const DrawTarget& target, const Rect& rect, Color color, int padding, int board_border_width,
                         int border_radius, bool ellipse)
 {
-    const Rect grown = rect.inflate(2 * padding, 2 * padding);
+    const Rect board_grown = rect.inflate(2 * padding, 2 * padding);
     if (!ellipse) {
-        draw_rounded_outline(screen, grown, color, border_width, border_radius);
+        draw_rounded_outline(target, board_grown, color, board_border_width, border_radius);
         return;
     }
+    SDL_Surface* screen = target.surface;
+    const Rect grown = target.view.to_window(board_grown);
+    const int border_width = target.view.length(board_border_width);
     if (!screen || grown.w <= 0 || grown.h <= 0 || border_width <= 0) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "base/constants.hpp"
 #include "base/geometry.hpp"
+#include "screens/draw_target.hpp"
 #include "screens/sdl_handles.hpp"
 
 #include <SDL.h>
@@ -15,23 +16,24 @@
 class TextImageCache;
 
 // Stateless drawing for large, high-contrast screens: rounded panels, buttons,
-// word wrapping measured in pixels and centred text blocks.
+// word wrapping measured in pixels and centred text blocks. Positions and sizes
+// are board pixels; the target maps them to the window.
 
 // Every pixel of `rect` except those of each corner outside a quarter circle of
 // radius `radius` fitted into that corner.
-void fill_rounded_rect(SDL_Surface* screen, const Rect& rect, Color color, int radius);
+void fill_rounded_rect(const DrawTarget& target, const Rect& rect, Color color, int radius);
 // The band of `width` pixels along the inside of the edge of `rect`, following the
 // same rounded corners; nothing is drawn outside `rect`.
-void draw_rounded_outline(SDL_Surface* screen, const Rect& rect, Color color, int width, int radius);
+void draw_rounded_outline(const DrawTarget& target, const Rect& rect, Color color, int width, int radius);
 
 // A straight line `width` pixels thick, as square stamps along the way.
-void draw_thick_line(SDL_Surface* screen, Point from, Point to, int width, Color color);
+void draw_thick_line(const DrawTarget& target, Point from, Point to, int width, Color color);
 
-void draw_panel(SDL_Surface* screen, const Rect& rect, Color fill_color, Color border_color, int radius = 20,
+void draw_panel(const DrawTarget& target, const Rect& rect, Color fill_color, Color border_color, int radius = 20,
                 int border_width = 2);
 
 // The label is one line centred on the button; it is never wrapped, shrunk or clipped.
-void draw_button(SDL_Surface* screen, const Rect& rect, std::string_view label, TTF_Font* font, Color fill_color,
+void draw_button(const DrawTarget& target, const Rect& rect, std::string_view label, TTF_Font* font, Color fill_color,
                  Color border_color, Color text_color, TextImageCache* cache = nullptr);
 
 // The width in pixels of a line of text.
@@ -49,7 +51,7 @@ enum class TextAlign { center, left };
 [[nodiscard]] int wrapped_block_top(const Rect& rect, int line_count, int line_step, int line_gap);
 
 // Wrapped lines, centred vertically in `rect` when they fit, else from its top down.
-void draw_wrapped_text(SDL_Surface* screen, std::string_view text, TTF_Font* font, Color color, const Rect& rect,
+void draw_wrapped_text(const DrawTarget& target, std::string_view text, TTF_Font* font, Color color, const Rect& rect,
                        int line_gap = 8, TextAlign align = TextAlign::center, TextImageCache* cache = nullptr);
 
 // A line rendered anti-aliased onto a transparent image of the font's height
@@ -57,12 +59,12 @@ void draw_wrapped_text(SDL_Surface* screen, std::string_view text, TTF_Font* fon
 [[nodiscard]] SurfacePtr render_text(TTF_Font* font, std::string_view text, Color color);
 // Renders a line (or takes its image from `cache`) and places the named point of
 // its image on `at`; gives the image's rectangle.
-Rect draw_text(SDL_Surface* screen, TTF_Font* font, std::string_view text, Color color, Anchor anchor, Point at,
+Rect draw_text(const DrawTarget& target, TTF_Font* font, std::string_view text, Color color, Anchor anchor, Point at,
                TextImageCache* cache = nullptr);
 
 // Not used by this game's screens; kept for other layouts.
 [[nodiscard]] std::vector<Rect> get_grid_rects(const Rect& area_rect, int count, int columns,
                                                std::optional<int> item_height = std::nullopt, int gap = 16);
-void draw_focus_outline(SDL_Surface* screen, const Rect& rect, Color color, int padding = 6, int border_width = 4,
+void draw_focus_outline(const DrawTarget& target, const Rect& rect, Color color, int padding = 6, int border_width = 4,
                         int border_radius = 20, bool ellipse = false);
 [[nodiscard]] int move_selection_by_rects(int current_index, const std::vector<Rect>& rects, SDL_Keycode key);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -56,19 +57,28 @@ int license_max_scroll(int screen_height, const GuideMetrics& metrics)
     return overflow <= 0 ? 0 : static_cast<int>((overflow + step - 1) / step);
 }
 
-void draw_veil(SDL_Surface* screen, int width, int height, Uint8 alpha)
+namespace {
+
+void veil_area(SDL_Surface* screen, const SDL_Rect& area, Uint8 alpha)
 {
-    if (!screen) {
+    if (!screen || area.w <= 0 || area.h <= 0) {
         return;
     }
-    const SurfacePtr veil(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    const SurfacePtr veil(SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!veil) {
         return;
     }
     SDL_FillRect(veil.get(), nullptr, SDL_MapRGBA(veil->format, 255, 255, 255, alpha));
     SDL_SetSurfaceBlendMode(veil.get(), SDL_BLENDMODE_BLEND);
-    SDL_Rect at{0, 0, width, height};
+    SDL_Rect at = area;
     SDL_BlitSurface(veil.get(), nullptr, screen, &at);
+}
+
+} // namespace
+
+void draw_veil(SDL_Surface* screen, int width, int height, Uint8 alpha)
+{
+    veil_area(screen, {0, 0, width, height}, alpha);
 }
 
 namespace {
@@ -98,13 +108,20 @@ void UIRenderer::draw_cached_veil(Uint8 alpha) const
     if (!screen) {
         return;
     }
-    SDL_Rect region{0, 0, std::min(sizes.width, screen->w), std::min(sizes.height, screen->h)};
+    // The veil lies over the board as shown; the margin around it stays as it is.
+    const Rect board = view.to_window(Rect{0, 0, sizes.width, sizes.height});
+    SDL_Rect region{std::max(0, board.x), std::max(0, board.y), 0, 0};
+    region.w = std::min(board.right(), screen->w) - region.x;
+    region.h = std::min(board.bottom(), screen->h) - region.y;
+    if (region.w <= 0 || region.h <= 0) {
+        return;
+    }
     const std::optional<Uint32> under =
         filled_with ? std::optional<Uint32>(SDL_MapRGB(screen->format, filled_with->r, filled_with->g, filled_with->b))
                     : uniform_pixel(screen, region);
     filled_with.reset();
     if (!under) {
-        draw_veil(screen, sizes.width, sizes.height, alpha);
+        veil_area(screen, region, alpha);
         return;
     }
     const bool stale = !veiled_frame || veiled_frame->w != region.w || veiled_frame->h != region.h ||
@@ -114,11 +131,11 @@ void UIRenderer::draw_cached_veil(Uint8 alpha) const
         // Blended once, by the same blitter that would blend it on the frame.
         veiled_frame.reset(SDL_CreateRGBSurfaceWithFormat(0, region.w, region.h, 32, screen->format->format));
         if (!veiled_frame) {
-            draw_veil(screen, sizes.width, sizes.height, alpha);
+            veil_area(screen, region, alpha);
             return;
         }
         SDL_FillRect(veiled_frame.get(), nullptr, *under);
-        draw_veil(veiled_frame.get(), sizes.width, sizes.height, alpha);
+        draw_veil(veiled_frame.get(), region.w, region.h, alpha);
         SDL_SetSurfaceBlendMode(veiled_frame.get(), SDL_BLENDMODE_NONE);
         veiled_under = *under;
         veiled_alpha = alpha;
@@ -133,9 +150,13 @@ void UIRenderer::draw_cached_veil(Uint8 alpha) const
 
 UIRenderer::UIRenderer(SDL_Surface* window_surface, const LanguageManager& language_manager,
                        const ScreenSettings& screen_sizes)
-    : screen(window_surface), lang(language_manager), sizes(screen_sizes), font_large(load_ui_font(sizes.font_large)),
-      font_medium(load_ui_font(sizes.font_medium)), font_small(load_ui_font(sizes.font_small))
+    : screen(window_surface), lang(language_manager), sizes(screen_sizes),
+      fonts([](int size) { return load_ui_font(size); })
 {
+    // Opened now, as they always were: a missing face shows at start-up, not mid-game.
+    std::ignore = large();
+    std::ignore = medium();
+    std::ignore = small();
     draw_menu = [this] { default_draw_menu(); };
     draw_top_bar = [this](const Lines& left, const std::optional<std::string>& center,
                           const std::optional<Lines>& right) { default_draw_top_bar(left, center, right); };
@@ -158,19 +179,27 @@ Rect guide_button_rect()
     return {24, 24, 276, 76};
 }
 
+Rect full_screen_button_rect(int screen_height)
+{
+    return {24, screen_height - 100, 276, 76};
+}
+
 void UIRenderer::default_draw_menu() const
 {
     const int mid_x = sizes.width / 2;
     const int h = sizes.height;
     TextImageCache* cache = &text_cache;
-    draw_text(screen, large(), lang.get_title(), COLORS.BLACK, Anchor::center, {mid_x, 120}, cache);
-    draw_text(screen, medium(), lang.get_subtitle(), COLORS.DARK_GRAY, Anchor::center, {mid_x, 190}, cache);
-    draw_text(screen, medium(), lang.get_text("press_space"), COLORS.BLACK, Anchor::center, {mid_x, h - 170}, cache);
-    draw_text(screen, small(), lang.get_text("controls"), COLORS.DARK_GRAY, Anchor::center, {mid_x, h - 120}, cache);
+    draw_text(target(), large(), lang.get_title(), COLORS.BLACK, Anchor::center, {mid_x, 120}, cache);
+    draw_text(target(), medium(), lang.get_subtitle(), COLORS.DARK_GRAY, Anchor::center, {mid_x, 190}, cache);
+    draw_text(target(), medium(), lang.get_text("press_space"), COLORS.BLACK, Anchor::center, {mid_x, h - 170}, cache);
+    draw_text(target(), small(), lang.get_text("controls"), COLORS.DARK_GRAY, Anchor::center, {mid_x, h - 120}, cache);
     // The guide has a button of its own, for touch as well as for the I key its label names.
-    draw_button(screen, guide_button_rect(), lang.get_text("guide_button"), small(), COLORS.WHITE, COLORS.BLACK,
+    draw_button(target(), guide_button_rect(), lang.get_text("guide_button"), small(), COLORS.WHITE, COLORS.BLACK,
                 COLORS.BLACK, cache);
-    draw_button(screen, records_button_rect(sizes.width), lang.get_text("records_button"), small(), COLORS.WHITE,
+    draw_button(target(), records_button_rect(sizes.width), lang.get_text("records_button"), small(), COLORS.WHITE,
+                COLORS.BLACK, COLORS.BLACK, cache);
+    draw_button(target(), full_screen_button_rect(h),
+                lang.get_text(full_screen ? "window_button" : "full_screen_button"), small(), COLORS.WHITE,
                 COLORS.BLACK, COLORS.BLACK, cache);
 }
 
@@ -180,18 +209,18 @@ void UIRenderer::default_draw_top_bar(const Lines& left_lines, const std::option
     const int w = sizes.width;
     // The side lines step by the font's own line size, so two lines never touch.
     const int line_step = small() ? TTF_FontLineSkip(small()) : 0;
-    draw_panel(screen, {20, 16, w - 40, 96}, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 2);
+    draw_panel(target(), {20, 16, w - 40, 96}, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 2);
     for (std::size_t i = 0; i < left_lines.size(); ++i) {
-        draw_text(screen, small(), left_lines[i], COLORS.BLACK, Anchor::topleft,
+        draw_text(target(), small(), left_lines[i], COLORS.BLACK, Anchor::topleft,
                   {40, SIDE_LINES_TOP + line_step * static_cast<int>(i)}, &text_cache);
     }
     if (center_line && !center_line->empty()) {
         // 54 sits ten pixels above the box's middle, leaving room under the line.
-        draw_text(screen, medium(), *center_line, COLORS.HEADER, Anchor::center, {w / 2, 54}, &text_cache);
+        draw_text(target(), medium(), *center_line, COLORS.HEADER, Anchor::center, {w / 2, 54}, &text_cache);
     }
     if (right_lines) {
         for (std::size_t i = 0; i < right_lines->size(); ++i) {
-            draw_text(screen, small(), (*right_lines)[i], COLORS.BLACK, Anchor::topright,
+            draw_text(target(), small(), (*right_lines)[i], COLORS.BLACK, Anchor::topright,
                       {w - 40, SIDE_LINES_TOP + line_step * static_cast<int>(i)}, &text_cache);
         }
     }
@@ -213,12 +242,9 @@ void UIRenderer::default_draw_feedback(const std::string& text, Color color) con
     const int text_h = image ? image->h : (medium() ? TTF_FontHeight(medium()) : 0);
     const Rect text_rect = feedback_text_rect(sizes.width, sizes.height, image ? image->w : 0, text_h);
     const Rect box = feedback_box_rect(sizes.width, sizes.height, image ? image->w : 0, text_h);
-    fill_rounded_rect(screen, box, COLORS.WHITE, 14);
-    draw_rounded_outline(screen, box, color, 3, 14);
-    if (image && screen) {
-        SDL_Rect at{text_rect.x, text_rect.y, text_rect.w, text_rect.h};
-        SDL_BlitSurface(image, nullptr, screen, &at);
-    }
+    fill_rounded_rect(target(), box, COLORS.WHITE, 14);
+    draw_rounded_outline(target(), box, color, 3, 14);
+    draw_text(target(), medium(), text, color, Anchor::topleft, {text_rect.x, text_rect.y}, &text_cache);
 }
 
 namespace {
@@ -232,20 +258,20 @@ struct CompletionLayout {
     int prompt_dy;
 };
 
-void draw_completion(SDL_Surface* screen, const UIRenderer& ui, const LanguageManager& lang,
+void draw_completion(const DrawTarget& target, const UIRenderer& ui, const LanguageManager& lang,
                      const CompletionLayout& layout, const UIRenderer::Lines& summary_lines)
 {
     const int mid_x = ui.screen_sizes().width / 2;
     const int mid_y = ui.screen_sizes().height / 2;
     TextImageCache* cache = &ui.text_images();
     ui.draw_cached_veil(layout.veil_alpha);
-    draw_text(screen, ui.large(), lang.get_text(layout.heading_key), COLORS.SUCCESS, Anchor::center,
+    draw_text(target, ui.large(), lang.get_text(layout.heading_key), COLORS.SUCCESS, Anchor::center,
               {mid_x, mid_y + layout.heading_dy}, cache);
     for (std::size_t i = 0; i < summary_lines.size(); ++i) {
-        draw_text(screen, ui.medium(), summary_lines[i], COLORS.BLACK, Anchor::center,
+        draw_text(target, ui.medium(), summary_lines[i], COLORS.BLACK, Anchor::center,
                   {mid_x, mid_y + layout.first_line_dy + 42 * static_cast<int>(i)}, cache);
     }
-    draw_text(screen, ui.small(), lang.get_text(layout.prompt_key), COLORS.DARK_GRAY, Anchor::center,
+    draw_text(target, ui.small(), lang.get_text(layout.prompt_key), COLORS.DARK_GRAY, Anchor::center,
               {mid_x, mid_y + layout.prompt_dy}, cache);
 }
 
@@ -253,13 +279,13 @@ void draw_completion(SDL_Surface* screen, const UIRenderer& ui, const LanguageMa
 
 void UIRenderer::default_draw_level_complete(const Lines& summary_lines, bool is_last_level) const
 {
-    draw_completion(screen, *this, lang, {215, "complete", -80, -20, is_last_level ? "press_space" : "next_level", 110},
-                    summary_lines);
+    draw_completion(target(), *this, lang,
+                    {215, "complete", -80, -20, is_last_level ? "press_space" : "next_level", 110}, summary_lines);
 }
 
 void UIRenderer::default_draw_game_complete(const Lines& summary_lines) const
 {
-    draw_completion(screen, *this, lang, {225, "all_complete", -70, -10, "menu", 115}, summary_lines);
+    draw_completion(target(), *this, lang, {225, "all_complete", -70, -10, "menu", 115}, summary_lines);
 }
 
 GuideMetrics UIRenderer::guide_metrics() const
@@ -275,15 +301,15 @@ void UIRenderer::default_draw_license(int scroll_offset) const
 {
     const std::vector<std::string>& lines = license_lines();
     TextImageCache* cache = &text_cache;
-    draw_text(screen, large(), lang.get_text("license_title"), COLORS.BLACK, Anchor::center,
+    draw_text(target(), large(), lang.get_text("license_title"), COLORS.BLACK, Anchor::center,
               {sizes.width / 2, LICENSE_HEADING_Y}, cache);
     for (const auto& [index, top] : license_line_positions(scroll_offset, sizes.height, guide_metrics())) {
         const std::string& line = lines[index];
-        draw_text(screen, small(), line.empty() ? " " : line, COLORS.BLACK, Anchor::topleft, {42, top}, cache);
+        draw_text(target(), small(), line.empty() ? " " : line, COLORS.BLACK, Anchor::topleft, {42, top}, cache);
     }
     // Where lines lie below the band, the bottom line says so.
     const bool more_below = scroll_offset < license_max_scroll(sizes.height, guide_metrics());
-    draw_text(screen, small(), lang.get_text(more_below ? "press_esc_more" : "press_esc"), COLORS.DARK_GRAY,
+    draw_text(target(), small(), lang.get_text(more_below ? "press_esc_more" : "press_esc"), COLORS.DARK_GRAY,
               Anchor::center, {sizes.width / 2, sizes.height - 26}, cache);
 }
 
@@ -296,23 +322,25 @@ RecordsMetrics UIRenderer::records_metrics() const
 void UIRenderer::default_draw_records(const RecordsLayout& layout, int scroll_offset) const
 {
     TextImageCache* cache = &text_cache;
-    draw_text(screen, large(), RECORDS_TITLE, COLORS.BLACK, Anchor::center, {sizes.width / 2, LICENSE_HEADING_Y},
+    draw_text(target(), large(), RECORDS_TITLE, COLORS.BLACK, Anchor::center, {sizes.width / 2, LICENSE_HEADING_Y},
               cache);
     const bool more_below = scroll_offset < records_max_scroll(layout);
-    draw_text(screen, small(), lang.get_text(more_below ? "press_esc_more" : "press_esc"), COLORS.DARK_GRAY,
+    draw_text(target(), small(), lang.get_text(more_below ? "press_esc_more" : "press_esc"), COLORS.DARK_GRAY,
               Anchor::center, {sizes.width / 2, sizes.height - 26}, cache);
 
     // The content scrolls inside its band and is cut off at its edges.
-    const SDL_Rect band{0, layout.band_top, sizes.width, layout.band_bottom - layout.band_top};
-    SDL_SetClipRect(screen, &band);
+    const Rect band = view.to_window(Rect{0, layout.band_top, sizes.width, layout.band_bottom - layout.band_top});
+    const SDL_Rect clip{band.x, band.y, band.w, band.h};
+    SDL_SetClipRect(screen, &clip);
     const int dy = layout.band_top - scroll_offset;
     const auto moved = [dy](Rect r) { return Rect{r.x, r.y + dy, r.w, r.h}; };
     const auto fill = [this](Rect r, Color color) {
-        SDL_Rect area{r.x, r.y, r.w, r.h};
+        const Rect shown = view.to_window(r);
+        SDL_Rect area{shown.x, shown.y, shown.w, shown.h};
         SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, color.r, color.g, color.b));
     };
     for (const Rect& panel : layout.panels) {
-        draw_panel(screen, moved(panel), COLORS.WHITE, COLORS.PANEL_BORDER, 18, 2);
+        draw_panel(target(), moved(panel), COLORS.WHITE, COLORS.PANEL_BORDER, 18, 2);
     }
     for (const Rect& axis : layout.axes) {
         fill(moved(axis), COLORS.BLACK);
@@ -321,17 +349,17 @@ void UIRenderer::default_draw_records(const RecordsLayout& layout, int scroll_of
         fill(moved(bar), RECORDS_CHART_COLOR);
     }
     for (const RecordsSegment& line : layout.lines) {
-        draw_thick_line(screen, {line.from.x, line.from.y + dy}, {line.to.x, line.to.y + dy}, RECORDS_LINE_WIDTH,
+        draw_thick_line(target(), {line.from.x, line.from.y + dy}, {line.to.x, line.to.y + dy}, RECORDS_LINE_WIDTH,
                         RECORDS_CHART_COLOR);
     }
     for (const Point& dot : layout.dots) {
         fill_rounded_rect(
-            screen,
+            target(),
             {dot.x - RECORDS_DOT_SIZE / 2, dot.y + dy - RECORDS_DOT_SIZE / 2, RECORDS_DOT_SIZE, RECORDS_DOT_SIZE},
             RECORDS_CHART_COLOR, RECORDS_DOT_SIZE / 2);
     }
     for (const RecordsText& text : layout.texts) {
-        draw_text(screen, text.medium ? medium() : small(), text.text, text.color, text.anchor,
+        draw_text(target(), text.medium ? medium() : small(), text.text, text.color, text.anchor,
                   {text.at.x, text.at.y + dy}, cache);
     }
     SDL_SetClipRect(screen, nullptr);

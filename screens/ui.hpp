@@ -3,6 +3,8 @@
 #include "base/constants.hpp"
 #include "content/language.hpp"
 #include "flow/records_view.hpp"
+#include "screens/draw_target.hpp"
+#include "screens/font_book.hpp"
 #include "screens/sdl_handles.hpp"
 #include "screens/text_cache.hpp"
 
@@ -30,6 +32,9 @@
 // (top left); clear of the menu's lines.
 [[nodiscard]] Rect records_button_rect(int screen_width);
 [[nodiscard]] Rect guide_button_rect();
+// The menu's button that puts the desktop window in full screen and back
+// (bottom left, under the guide's button, clear of the menu's lines).
+[[nodiscard]] Rect full_screen_button_rect(int screen_height);
 
 struct GuideMetrics {
     int line_step = 0;   // the small font's line size
@@ -81,12 +86,21 @@ public:
         filled_with.reset();
     }
     [[nodiscard]] SDL_Surface* get_screen() const { return screen; }
+    // Whether the desktop window is in full screen: the menu's button offers the way back.
+    void set_full_screen(bool full) { full_screen = full; }
+    // Where the board shows on the window surface, and at what scale.
+    void set_view(const BoardView& shown) { view = shown; }
+    [[nodiscard]] const BoardView& board_view() const { return view; }
+    // What the screens draw on: the window surface, the board's place on it and the fonts.
+    [[nodiscard]] DrawTarget target() const { return {screen, view, &fonts}; }
     // The screen and font sizes the renderer lays out for.
     [[nodiscard]] const ScreenSettings& screen_sizes() const { return sizes; }
 
-    [[nodiscard]] TTF_Font* large() const { return font_large.get(); }
-    [[nodiscard]] TTF_Font* medium() const { return font_medium.get(); }
-    [[nodiscard]] TTF_Font* small() const { return font_small.get(); }
+    [[nodiscard]] TTF_Font* large() const { return fonts.at(sizes.font_large); }
+    [[nodiscard]] TTF_Font* medium() const { return fonts.at(sizes.font_medium); }
+    [[nodiscard]] TTF_Font* small() const { return fonts.at(sizes.font_small); }
+    // Every font the screens draw with, the play screen's own sizes included.
+    [[nodiscard]] FontBook& font_book() const { return fonts; }
 
     // Text images shared by everything drawn with the renderer's and the game's fonts.
     [[nodiscard]] TextImageCache& text_images() const { return text_cache; }
@@ -102,9 +116,10 @@ private:
     SDL_Surface* screen;
     const LanguageManager& lang;
     ScreenSettings sizes;
-    FontPtr font_large;
-    FontPtr font_medium;
-    FontPtr font_small;
+    BoardView view;
+    bool full_screen = false;
+    mutable FontBook fonts;
+    // Declared after the fonts its keys point at, so it goes first.
     mutable TextImageCache text_cache;
     mutable SurfacePtr veiled_frame;
     mutable Uint32 veiled_under = 0;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 void push(Uint32 type)
@@ -50,19 +52,39 @@ TEST(GameWindow, OpensResizableAtTheFixedSizeWithTheCaption)
     EXPECT_FALSE(game.view().session_active);
 }
 
-TEST(GameWindow, ResizedWindowIsFilledWithTheBackground)
+TEST(GameWindow, TheBoardFillsTheResizedWindowCentredWithBackgroundAround)
 {
+    // The board is 1024 x 728 here; the menu's guide button has its 3-pixel left
+    // border at x 24..26 around y 62 on the board.
+    struct Case {
+        int w, h;
+        Point border;              // a pixel of that border in the window
+        std::vector<Point> margin; // pixels of the margin around the scaled board
+    };
+    const std::vector<Case> cases = {
+        {1024, 728, {25, 62}, {}},
+        {2048, 1456, {50, 124}, {}},
+        {2048, 1600, {50, 196}, {{1024, 71}, {1024, 1528}, {0, 0}, {2047, 1599}}},
+        {3000, 1456, {526, 124}, {{475, 728}, {2524, 728}, {0, 0}, {2999, 1455}}},
+        {1024, 728, {25, 62}, {}},
+    };
     Game game;
-    for (const auto& [w, h] : {std::pair{2000, 1300}, std::pair{1, 1}, std::pair{4000, 3000},
-                               std::pair{game.screen_sizes().width, game.screen_sizes().height}}) {
-        SDL_SetWindowSize(game.sdl_window(), w, h);
+    for (const Case& c : cases) {
+        SDL_SetWindowSize(game.sdl_window(), c.w, c.h);
         game.draw();
         ASSERT_NE(game.surface(), nullptr);
-        EXPECT_EQ(game.surface()->w, w);
-        EXPECT_EQ(game.surface()->h, h);
-        EXPECT_EQ(pixel_at(game.surface(), 0, 0), COLORS.BACKGROUND);
-        EXPECT_EQ(pixel_at(game.surface(), w - 1, h - 1), COLORS.BACKGROUND);
+        ASSERT_EQ(game.surface()->w, c.w);
+        ASSERT_EQ(game.surface()->h, c.h);
+        EXPECT_EQ(pixel_at(game.surface(), c.border.x, c.border.y), COLORS.BLACK) << c.w << "x" << c.h;
+        for (const Point& p : c.margin) {
+            EXPECT_EQ(pixel_at(game.surface(), p.x, p.y), COLORS.BACKGROUND)
+                << c.w << "x" << c.h << " at " << p.x << "," << p.y;
+        }
     }
+    // A window shrunk to nothing still draws.
+    SDL_SetWindowSize(game.sdl_window(), 1, 1);
+    game.draw();
+    EXPECT_EQ(game.surface()->w, 1);
 }
 
 TEST(FrameLoop, CloseRequestEndsTheLoopAndDropsTheRestOfTheBatch)

@@ -43,6 +43,8 @@ TEST(Texts, EveryKeyGivesItsText)
         {"press_i", "I: 게임 안내"},
         {"records_button", "기록 보기 (R)"},
         {"guide_button", "게임 안내 (I)"},
+        {"full_screen_button", "전체 화면 (F11)"},
+        {"window_button", "창 모드 (F11)"},
         {"license_title", "게임 안내"},
         {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
         {"press_esc_more", "아래로 내리면 더 있습니다. ESC 또는 화면 터치로 돌아갑니다."},

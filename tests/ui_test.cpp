@@ -74,11 +74,14 @@ TEST_P(Screens, MenuPutsItsLinesAndButtonsInPlace)
     EXPECT_FALSE(ink_box(screen.get(), COLORS.DARK_GRAY, {0, h - 98, w, 40}))
         << "no hint line that looks like a button but starts a game";
 
-    // The guide and records buttons sit clear of those lines and of each other, their labels inside them.
+    // The buttons sit clear of those lines and of each other, their labels inside them.
     const Rect lines[] = {expected_rect(ui->large(), "조각말", Anchor::center, {w / 2, 120}),
-                          expected_rect(ui->medium(), texts.get_subtitle().data(), Anchor::center, {w / 2, 190})};
+                          expected_rect(ui->medium(), texts.get_subtitle().data(), Anchor::center, {w / 2, 190}),
+                          expected_rect(ui->medium(), texts.get_text("press_space"), Anchor::center, {w / 2, h - 170}),
+                          expected_rect(ui->small(), texts.get_text("controls"), Anchor::center, {w / 2, h - 120})};
     const std::pair<Rect, const char*> buttons[] = {{guide_button_rect(), "게임 안내 (I)"},
-                                                    {records_button_rect(sizes.width), "기록 보기 (R)"}};
+                                                    {records_button_rect(sizes.width), "기록 보기 (R)"},
+                                                    {full_screen_button_rect(h), "전체 화면 (F11)"}};
     for (const auto& [button, label] : buttons) {
         for (const Rect& line : lines) {
             EXPECT_FALSE(button.x < line.right() && line.x < button.right() && button.y < line.bottom() &&
@@ -92,6 +95,15 @@ TEST_P(Screens, MenuPutsItsLinesAndButtonsInPlace)
         expect_text(ui->small(), label, COLORS.BLACK, Anchor::center, button.center());
     }
     EXPECT_LT(guide_button_rect().right(), records_button_rect(sizes.width).x);
+    EXPECT_LT(guide_button_rect().bottom(), full_screen_button_rect(h).y);
+    EXPECT_LE(full_screen_button_rect(h).bottom(), h - 16);
+
+    // In full screen the same button offers the way back, in the same place.
+    ui->set_full_screen(true);
+    SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, 250, 250, 246));
+    ui->draw_menu();
+    EXPECT_LE(text_width(ui->small(), "창 모드 (F11)"), full_screen_button_rect(h).w - 24);
+    expect_text(ui->small(), "창 모드 (F11)", COLORS.BLACK, Anchor::center, full_screen_button_rect(h).center());
 }
 
 namespace {

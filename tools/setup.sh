@@ -2,7 +2,8 @@
 # Installs what the game needs from Debian's archive (only what is missing) and
 # builds it into build/. With --test it also installs the test tools.
 #   tools/setup.sh          packages to build and play, then the build
-#   tools/setup.sh --test   the same plus GoogleTest, Xvfb, xdotool, clang-format, fonts,
+#   tools/setup.sh --test   the same plus GoogleTest, Xvfb, xdotool, a window manager
+#                           (openbox, wmctrl: maximised and full-screen windows), clang-format, fonts,
 #                           Chromium and Node.js for the browser tests, clang for
 #                           the fuzzers, valgrind, the Debian packaging tools, and
 #                           mingw-w64, Wine and NSIS for the Windows game
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libx11-dev)
 if [ "${1:-}" = "--test" ]; then
-    packages+=(libgtest-dev clang-format xvfb xauth xdotool x11-apps fonts-nanum chromium ninja-build
+    packages+=(libgtest-dev clang-format xvfb xauth xdotool x11-apps openbox wmctrl fonts-nanum chromium ninja-build
         clang libclang-rt-14-dev nlohmann-json3-dev valgrind
         debhelper dpkg-dev lintian desktop-file-utils appstream
         g++-mingw-w64-x86-64-posix wine64 nsis zip unzip)
