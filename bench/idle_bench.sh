@@ -6,11 +6,14 @@
 # Both framebuffer paths are measured in the same run, besides the game's own
 # choice: a texture through OpenGL (SDL's default; Mesa's software renderer
 # without a GPU) and the plain X11 surface (SDL_FRAMEBUFFER_ACCELERATION=0).
+# Then the game as started, in its own window and in full screen (F11, under a
+# window manager) on a 1920x1080 and a 3840x2160 screen, where it draws the board
+# scaled: what waiting there costs, and the memory the larger frame takes.
 set -u
 program=$1
 seconds=${2:-10}
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
+trap 'rm -rf "$scratch"; [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
 export HOME="$scratch/home"
 mkdir -p "$HOME"
 game_dir="$scratch/game"
@@ -76,4 +79,55 @@ for path in game-default texture plain-surface; do
     measure guide
     kill -TERM "$pid"
     wait "$pid"
+done
+
+# ---- large screens ----------------------------------------------------------------
+window_size() { xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+# wait_for_size SIZE: up to 30 s, for the window manager to give the window that size.
+wait_for_size() {
+    for _ in $(seq 1 300); do
+        [ "$(window_size)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "the window did not become $1"
+    return 1
+}
+echo
+echo "The game as started, in its window (1440x900) and in full screen, the board scaled to fit"
+echo
+echo "| Screen | Window | Screen shown | Game | X server | Memory |"
+echo "|---|---|---|---|---|---|"
+kill "$xvfb_pid"
+for screen_size in 1920x1080 3840x2160; do
+    exec 3< <(Xvfb -displayfd 1 -screen 0 "${screen_size}x24" -nolisten tcp 2>/dev/null)
+    xvfb_pid=$!
+    read -r -t 30 display <&3 || { echo "Xvfb did not start"; exit 1; }
+    export DISPLAY=":$display"
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 1 300); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+    SDL_VIDEODRIVER=x11 "$game_dir/jogakmal" >/dev/null 2>&1 &
+    pid=$!
+    window=""
+    for _ in $(seq 1 300); do
+        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "no window"; kill "$pid"; exit 1; }
+    wait_for_size 1440x900 || exit 1
+    path="$screen_size | 1440x900"
+    measure menu
+    xdotool key --window "$window" F11
+    wait_for_size "$screen_size" || exit 1
+    path="$screen_size | full screen"
+    measure menu
+    xdotool key --window "$window" space
+    measure question
+    kill -TERM "$pid"
+    wait "$pid"
+    kill "$wm_pid" "$xvfb_pid"
+    wait "$wm_pid" "$xvfb_pid" 2>/dev/null
+    wm_pid=""
+    xvfb_pid=""
 done

@@ -386,6 +386,27 @@
   }
   document.getElementById('download').addEventListener('click', function () { downloadLog(menuNote); });
 
+  // ---- full screen ----------------------------------------------------------------
+  // The page fills the screen as F11 does on the desktop; the board scales with
+  // it. Offered only where the browser can do it (not on an iPhone, for one).
+  var fullScreenButton = document.getElementById('fullscreen');
+  function showFullScreenState() {
+    fullScreenButton.textContent = document.fullscreenElement ? '전체 화면 끄기' : '전체 화면';
+  }
+  if (document.fullscreenEnabled) {
+    fullScreenButton.hidden = false;
+    fullScreenButton.addEventListener('click', function () {
+      var asked = document.fullscreenElement ? document.exitFullscreen()
+        : document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+      asked.catch(function (error) {
+        menuNote.textContent = '전체 화면으로 바꾸지 못했습니다.';
+        console.error('jogakmal: full screen: ' + error);
+      });
+    });
+    document.addEventListener('fullscreenchange', showFullScreenState);
+    showFullScreenState();
+  }
+
   // ---- the records panel --------------------------------------------------------
   // The game reads its own log (the same reader as the desktop's records
   // screen) and hands over the figures and texts; the page only lays them out.

@@ -405,10 +405,19 @@ try {
       const menuButtons = await visibleButtons(page);
       const cutInMenu = await allReachable(page, '#menu h2, #menu p, #menu button', width, height);
       check(`${name}: the menu's title, texts and buttons are whole on screen or a scroll away, buttons at least 44 px`,
-        menuButtons.length === 4 && menuButtons.every((b) => b.width >= 44 && b.height >= 44) &&
+        menuButtons.length === 5 && menuButtons.every((b) => b.width >= 44 && b.height >= 44) &&
         cutInMenu.length === 0, JSON.stringify({ menuButtons, cutInMenu }));
       if (full) {
         await checkAxe(page, `the menu at ${name}`);
+        // The menu's button puts the page in full screen and back; the board fills it.
+        const fullScreen = page.locator('#fullscreen');
+        await fullScreen.click();
+        await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+        const label = await fullScreen.textContent();
+        await fullScreen.click();
+        await page.waitForFunction(() => document.fullscreenElement === null);
+        check(`${name}: the menu's full-screen button fills the screen and its label offers the way back`,
+          label === '전체 화면 끄기' && (await fullScreen.textContent()) === '전체 화면', label);
       }
 
       await page.locator('#start').click();
