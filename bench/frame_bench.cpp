@@ -141,6 +141,25 @@ int main(int argc, char** argv)
     game.open_guide();
     screen("guide");
 
+    // Full screen on larger monitors: the board drawn scaled, each against a fill
+    // and present of a window of that size.
+    for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+        SDL_SetWindowSize(game.sdl_window(), w, h);
+        const double large_baseline = median_cpu_ms([&] {
+            SDL_Surface* window_surface = SDL_GetWindowSurface(game.sdl_window());
+            SDL_FillRect(window_surface, nullptr, SDL_MapRGB(window_surface->format, 250, 250, 246));
+            SDL_UpdateWindowSurface(game.sdl_window());
+        });
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        row(("baseline at " + size).c_str(), large_baseline, large_baseline);
+        game.apply(action::Back{});
+        row(("menu at " + size).c_str(), median_cpu_ms([&] { game.draw(); }), large_baseline);
+        game.apply(action::Start{});
+        game._handle_choice(0);
+        row(("question with toast at " + size).c_str(), median_cpu_ms([&] { game.draw(); }), large_baseline);
+    }
+    SDL_SetWindowSize(game.sdl_window(), game.screen_sizes().width, game.screen_sizes().height);
+
     // The browser build's frame: capture, payload and its JSON text, every frame.
     Game web(parts_for_bench(true));
     apply_web_dom_overlay(web, "orvanta_61", true);

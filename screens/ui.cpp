@@ -124,27 +124,29 @@ void UIRenderer::draw_cached_veil(Uint8 alpha) const
         veil_area(screen, region, alpha);
         return;
     }
-    const bool stale = !veiled_frame || veiled_frame->w != region.w || veiled_frame->h != region.h ||
-                       veiled_frame->format->format != screen->format->format || veiled_under != *under ||
-                       veiled_alpha != alpha;
+    const bool stale = !veiled_known || veiled_width != region.w || veiled_format != screen->format->format ||
+                       veiled_under != *under || veiled_alpha != alpha;
     if (stale) {
-        // Blended once, by the same blitter that would blend it on the frame.
-        veiled_frame.reset(SDL_CreateRGBSurfaceWithFormat(0, region.w, region.h, 32, screen->format->format));
-        if (!veiled_frame) {
+        // One row blended by the same blitter that would blend each row of the
+        // frame: its colour is the veiled frame's, whatever the frame's size.
+        const SurfacePtr row(SDL_CreateRGBSurfaceWithFormat(0, region.w, 1, 32, screen->format->format));
+        if (!row) {
             veil_area(screen, region, alpha);
             return;
         }
-        SDL_FillRect(veiled_frame.get(), nullptr, *under);
-        draw_veil(veiled_frame.get(), region.w, region.h, alpha);
-        SDL_SetSurfaceBlendMode(veiled_frame.get(), SDL_BLENDMODE_NONE);
+        SDL_FillRect(row.get(), nullptr, *under);
+        draw_veil(row.get(), region.w, 1, alpha);
+        veiled_pixel = uniform_pixel(row.get(), {0, 0, region.w, 1});
+        veiled_known = true;
+        veiled_width = region.w;
+        veiled_format = screen->format->format;
         veiled_under = *under;
         veiled_alpha = alpha;
-        veiled_pixel = uniform_pixel(veiled_frame.get(), {0, 0, region.w, region.h});
     }
     if (veiled_pixel) {
         SDL_FillRect(screen, &region, *veiled_pixel);
     } else {
-        SDL_BlitSurface(veiled_frame.get(), nullptr, screen, &region);
+        veil_area(screen, region, alpha);
     }
 }
 

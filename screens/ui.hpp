@@ -106,7 +106,7 @@ public:
     [[nodiscard]] TextImageCache& text_images() const { return text_cache; }
 
     // The completion screens' veil. Over a frame of one colour (the background,
-    // as the game draws it) the veiled frame is kept and copied, not blended anew.
+    // as the game draws it) the veiled colour is found once and filled, not blended anew.
     void draw_cached_veil(Uint8 alpha) const;
     // The caller's word that the frame holds nothing but `color` until the next
     // veil: the veil then needs no look at the frame first.
@@ -121,10 +121,13 @@ private:
     mutable FontBook fonts;
     // Declared after the fonts its keys point at, so it goes first.
     mutable TextImageCache text_cache;
-    mutable SurfacePtr veiled_frame;
+    // The veiled frame's one colour for a frame of veiled_width, veiled_under and veiled_alpha.
+    mutable bool veiled_known = false;
+    mutable int veiled_width = 0;
+    mutable Uint32 veiled_format = 0;
     mutable Uint32 veiled_under = 0;
     mutable Uint8 veiled_alpha = 0;
-    mutable std::optional<Uint32> veiled_pixel; // the veiled frame's one colour, when it has one
+    mutable std::optional<Uint32> veiled_pixel;
     mutable std::optional<Color> filled_with;
 };
 
