@@ -47,7 +47,7 @@ inline constexpr ColorTable COLORS{
     .SOFT_BLUE = {244, 244, 236},
 };
 
-enum class GameState { MENU, PLAYING, FEEDBACK, LEVEL_COMPLETE, GAME_COMPLETE, LICENSE, RECORDS };
+enum class GameState { MENU, PLAYING, FEEDBACK, LEVEL_COMPLETE, GAME_COMPLETE, LICENSE, RECORDS, SETTINGS };
 
 struct GameStateEntry {
     GameState state;
@@ -55,7 +55,7 @@ struct GameStateEntry {
 };
 
 // States are only compared with one another; the stored values never leave the program.
-inline constexpr std::array<GameStateEntry, 7> GAME_STATES{{
+inline constexpr std::array<GameStateEntry, 8> GAME_STATES{{
     {GameState::MENU, "menu"},
     {GameState::PLAYING, "playing"},
     {GameState::FEEDBACK, "feedback"},
@@ -63,6 +63,7 @@ inline constexpr std::array<GameStateEntry, 7> GAME_STATES{{
     {GameState::GAME_COMPLETE, "game_complete"},
     {GameState::LICENSE, "license"},
     {GameState::RECORDS, "records"},
+    {GameState::SETTINGS, "settings"},
 }};
 
 inline constexpr int FPS = 60;

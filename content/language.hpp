@@ -40,7 +40,7 @@ inline constexpr std::string_view LICENSE_TEXT =
 using TextEntry = std::pair<std::string_view, std::string_view>;
 
 // Short texts by key, in table order.
-inline constexpr std::array<TextEntry, 24> TRANSLATIONS{{
+inline constexpr std::array<TextEntry, 30> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -59,6 +59,12 @@ inline constexpr std::array<TextEntry, 24> TRANSLATIONS{{
     {"guide_button", "게임 안내 (I)"},
     {"full_screen_button", "전체 화면 (F11)"},
     {"window_button", "창 모드 (F11)"},
+    {"settings_button", "설정 (S)"},
+    {"settings_title", "설정"},
+    {"setting_high_contrast", "고대비 화면"},
+    {"setting_on", "켜짐"},
+    {"setting_off", "꺼짐"},
+    {"settings_back", "돌아가기 (Esc)"},
     {"license_title", "게임 안내"},
     {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
     {"press_esc_more", "아래로 내리면 더 있습니다. ESC 또는 화면 터치로 돌아갑니다."},

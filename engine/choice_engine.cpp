@@ -1,8 +1,10 @@
 #include "engine/choice_engine.hpp"
 
+#include "base/paths.hpp"
 #include "flow/board_layout.hpp"
 #include "platform/session_logs.hpp"
 #include "platform/shutdown_signals.hpp"
+#include "platform/system.hpp"
 #include "screens/icons.hpp"
 #include "screens/platform_utils.hpp"
 #include "screens/senior_helpers.hpp"
@@ -10,9 +12,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <variant>
 
@@ -141,6 +146,34 @@ ChoiceGame::ChoiceGame(const GameClassSettings& variant_settings, EngineParts pa
     game_complete_screen = std::make_unique<GameCompleteScreen>();
     guide_screen = std::make_unique<GuideScreen>();
     records_screen = std::make_unique<RecordsScreen>();
+    settings_screen = std::make_unique<SettingsScreen>(sizes.width, sizes.height);
+    load_settings_file();
+}
+
+std::filesystem::path ChoiceGame::settings_file() const
+{
+    return flow.session_logger().log_file().parent_path() / (std::string(settings.SESSION_NAME) + "_settings.txt");
+}
+
+void ChoiceGame::load_settings_file()
+{
+    // A missing, unreadable or damaged file gives the defaults for what it lost.
+    kept_settings = parse_settings(read_whole_file(settings_file()));
+    flow.apply(action::UseSettings{kept_settings});
+}
+
+void ChoiceGame::keep_settings()
+{
+    if (view().settings == kept_settings) {
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(settings_file().parent_path(), ignored);
+    // Kept for this run even when the file cannot take them.
+    if (!replace_file(settings_file(), settings_text(view().settings))) {
+        std::fprintf(stderr, "jogakmal: the settings could not be kept in %s\n", path_to_utf8(settings_file()).c_str());
+    }
+    kept_settings = view().settings;
 }
 
 ChoiceGame::~ChoiceGame() = default;
@@ -177,6 +210,8 @@ Screen& ChoiceGame::screen_on_show() const
         return *guide_screen;
     case GameState::RECORDS:
         return *records_screen;
+    case GameState::SETTINGS:
+        return *settings_screen;
     }
     return *menu_screen;
 }
@@ -331,6 +366,7 @@ void ChoiceGame::apply(const Action& action)
         return;
     }
     flow.apply(action);
+    keep_settings();
 }
 
 void ChoiceGame::toggle_full_screen()
@@ -419,6 +455,8 @@ FrameKey ChoiceGame::frame_key() const
     key.keyboard_focus_index = shown.keyboard_focus_index;
     key.license_scroll_offset = shown.license_scroll_offset;
     key.records_scroll_offset = shown.records_scroll_offset;
+    key.settings = shown.settings;
+    key.settings_focus = shown.settings_focus;
     key.summary_lines = shown.summary_lines;
     key.total_score = shown.total_score();
     key.total_trials = shown.total_trials();
@@ -454,7 +492,8 @@ void ChoiceGame::own_draw()
     play_screen->clear_content_blocks();
     // The layout keeps the size fixed at start-up; the board is drawn scaled to
     // the window, and the background fills the margin around it.
-    SDL_FillRect(screen, nullptr, map_color(screen, COLORS.BACKGROUND));
+    ui_renderer->set_look(view().settings.high_contrast ? Look::high_contrast : Look::standard);
+    SDL_FillRect(screen, nullptr, map_color(screen, shown_color(COLORS.BACKGROUND, ui_renderer->colour_look())));
     screen_on_show().draw(flow, Canvas{screen, *ui_renderer});
     SDL_UpdateWindowSurface(window.get());
 }

@@ -17,6 +17,7 @@
 #include "screens/play_screen.hpp"
 #include "screens/records_screen.hpp"
 #include "screens/sdl_handles.hpp"
+#include "screens/settings_screen.hpp"
 #include "screens/ui.hpp"
 
 #include <SDL.h>
@@ -74,6 +75,8 @@ struct FrameKey {
     int keyboard_focus_index = 0;
     int license_scroll_offset = 0;
     int records_scroll_offset = 0;
+    GameSettings settings;
+    int settings_focus = 0;
     std::vector<std::string> summary_lines;
     int total_score = 0;
     int total_trials = 0;
@@ -181,6 +184,10 @@ private:
     // The window surface is replaced when the user resizes the window.
     void refresh_screen();
     void toggle_full_screen();
+    // Beside the player's log: <game key>_settings.txt.
+    [[nodiscard]] std::filesystem::path settings_file() const;
+    void load_settings_file();
+    void keep_settings();
     void handle_input(const Input& input);
     void run_frame_loop();
     // Nothing on show changes until an event comes: no timer runs, the frame is drawn.
@@ -207,6 +214,9 @@ private:
     std::unique_ptr<GameCompleteScreen> game_complete_screen;
     std::unique_ptr<GuideScreen> guide_screen;
     std::unique_ptr<RecordsScreen> records_screen;
+    std::unique_ptr<SettingsScreen> settings_screen;
+    // What the settings file holds, so it is written only when a setting changed.
+    GameSettings kept_settings;
 
     std::optional<FrameKey> drawn_frame;
     bool window_needs_frame = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flow/focus_move.hpp"
+#include "flow/settings.hpp"
 
 #include <variant>
 
@@ -76,6 +77,20 @@ struct Tick {
 struct Close {
     friend bool operator==(const Close&, const Close&) = default;
 };
+// The settings screen, from the menu.
+struct OpenSettings {
+    friend bool operator==(const OpenSettings&, const OpenSettings&) = default;
+};
+// Toggle N (from 0) of the settings screen, on or off.
+struct ToggleSetting {
+    int index = 0;
+    friend bool operator==(const ToggleSetting&, const ToggleSetting&) = default;
+};
+// The settings kept from an earlier run, taken on at start-up.
+struct UseSettings {
+    GameSettings settings;
+    friend bool operator==(const UseSettings&, const UseSettings&) = default;
+};
 // The desktop window between full screen and its own size (F11, the menu's
 // button). The window's matter: the game's state stays as it is.
 struct ToggleFullScreen {
@@ -84,7 +99,8 @@ struct ToggleFullScreen {
 
 } // namespace action
 
-using Action = std::variant<action::Start, action::PlayLevel, action::Answer, action::MoveFocus, action::Confirm,
-                            action::NextLevel, action::Back, action::Scroll, action::ScrollPages, action::Grab,
-                            action::DragTo, action::Release, action::OpenGuide, action::OpenRecords, action::Tick,
-                            action::Close, action::ToggleFullScreen>;
+using Action =
+    std::variant<action::Start, action::PlayLevel, action::Answer, action::MoveFocus, action::Confirm,
+                 action::NextLevel, action::Back, action::Scroll, action::ScrollPages, action::Grab, action::DragTo,
+                 action::Release, action::OpenGuide, action::OpenRecords, action::Tick, action::Close,
+                 action::ToggleFullScreen, action::OpenSettings, action::ToggleSetting, action::UseSettings>;

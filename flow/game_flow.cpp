@@ -41,35 +41,44 @@ GameFlow::GameFlow(std::unique_ptr<LevelProvider> levels, SessionLogger session_
 
 void GameFlow::apply(const Action& action)
 {
-    std::visit(overloaded{
-                   [this](const action::Start&) { _start_new_game(); },
-                   [this](const action::PlayLevel& play) { start_level(play.level_index); },
-                   [this](const action::Answer& chosen) { _handle_choice(chosen.option); },
-                   [this](const action::MoveFocus& move) {
-                       if (current.answering()) {
-                           current.keyboard_focus_index =
-                               move_focus(current.option_rects, current.keyboard_focus_index, move.direction);
-                       }
-                   },
-                   [this](const action::Confirm&) { confirm(); },
-                   [this](const action::NextLevel&) {
-                       if (current.state == GameState::LEVEL_COMPLETE) {
-                           _go_next_level();
-                       }
-                   },
-                   [this](const action::Back&) { back_to_menu(); },
-                   [this](const action::Scroll& by) { scroll(by.steps); },
-                   [this](const action::ScrollPages& by) { scroll_pages(by.pages); },
-                   [this](const action::Grab& at) { grab(at.y); },
-                   [this](const action::DragTo& at) { drag_to(at.y); },
-                   [this](const action::Release&) { release(); },
-                   [this](const action::OpenGuide&) { open_guide(); },
-                   [this](const action::OpenRecords&) { open_records(); },
-                   [this](const action::Tick&) { tick(); },
-                   [this](const action::Close&) { _finish_session("stopped"); },
-                   [](const action::ToggleFullScreen&) {},
-               },
-               action);
+    std::visit(
+        overloaded{
+            [this](const action::Start&) { _start_new_game(); },
+            [this](const action::PlayLevel& play) { start_level(play.level_index); },
+            [this](const action::Answer& chosen) { _handle_choice(chosen.option); },
+            [this](const action::MoveFocus& move) {
+                if (current.answering()) {
+                    current.keyboard_focus_index =
+                        move_focus(current.option_rects, current.keyboard_focus_index, move.direction);
+                } else if (current.state == GameState::SETTINGS) {
+                    // One column: the toggles, then the way back.
+                    const int step = move.direction == Direction::up ? -1 : move.direction == Direction::down ? 1 : 0;
+                    current.settings_focus =
+                        std::clamp(current.settings_focus + step, 0, static_cast<int>(SETTING_TOGGLES.size()));
+                }
+            },
+            [this](const action::Confirm&) { confirm(); },
+            [this](const action::NextLevel&) {
+                if (current.state == GameState::LEVEL_COMPLETE) {
+                    _go_next_level();
+                }
+            },
+            [this](const action::Back&) { back_to_menu(); },
+            [this](const action::Scroll& by) { scroll(by.steps); },
+            [this](const action::ScrollPages& by) { scroll_pages(by.pages); },
+            [this](const action::Grab& at) { grab(at.y); },
+            [this](const action::DragTo& at) { drag_to(at.y); },
+            [this](const action::Release&) { release(); },
+            [this](const action::OpenGuide&) { open_guide(); },
+            [this](const action::OpenRecords&) { open_records(); },
+            [this](const action::Tick&) { tick(); },
+            [this](const action::Close&) { _finish_session("stopped"); },
+            [](const action::ToggleFullScreen&) {},
+            [this](const action::OpenSettings&) { open_settings(); },
+            [this](const action::ToggleSetting& which) { toggle_setting(which.index); },
+            [this](const action::UseSettings& kept) { current.settings = kept.settings; },
+        },
+        action);
 }
 
 LevelInfo GameFlow::level_info() const
@@ -169,6 +178,13 @@ void GameFlow::confirm()
     case GameState::GAME_COMPLETE:
         current.state = GameState::MENU;
         break;
+    case GameState::SETTINGS:
+        if (current.settings_focus < static_cast<int>(SETTING_TOGGLES.size())) {
+            toggle_setting(current.settings_focus);
+        } else {
+            back_to_menu();
+        }
+        break;
     case GameState::FEEDBACK:
     case GameState::LICENSE:
     case GameState::RECORDS:
@@ -263,6 +279,26 @@ void GameFlow::open_guide()
     drag.reset();
     current.license_scroll_offset = 0;
     current.state = GameState::LICENSE;
+}
+
+void GameFlow::open_settings()
+{
+    if (current.state != GameState::MENU) {
+        return;
+    }
+    drag.reset();
+    current.settings_focus = 0;
+    current.state = GameState::SETTINGS;
+}
+
+void GameFlow::toggle_setting(int index)
+{
+    if (current.state != GameState::SETTINGS || index < 0 || index >= static_cast<int>(SETTING_TOGGLES.size())) {
+        return;
+    }
+    bool& value = current.settings.*SETTING_TOGGLES[static_cast<std::size_t>(index)].value;
+    value = !value;
+    current.settings_focus = index;
 }
 
 void GameFlow::open_records()

@@ -7,6 +7,7 @@
 #include "flow/action.hpp"
 #include "flow/board_layout.hpp"
 #include "flow/records_view.hpp"
+#include "flow/settings.hpp"
 #include "log/shared_session_logger.hpp"
 
 #include <memory>
@@ -57,6 +58,9 @@ struct FlowState {
     // The records screen, read from the log each time it opens.
     std::optional<RecordsLayout> records_layout;
     int records_scroll_offset = 0;
+    GameSettings settings;
+    // The settings screen's focus: a toggle, or SETTING_TOGGLES.size() for its way back.
+    int settings_focus = 0;
     AnswerCount game_answers;
     AnswerCount level_answers;
     bool study_phase = false;
@@ -124,6 +128,8 @@ private:
     void release();
     void open_guide();
     void open_records();
+    void open_settings();
+    void toggle_setting(int index);
     void _ensure_session_started();
     void _finish_session(std::string_view status);
     void _set_feedback(std::string_view message_key, Color color);

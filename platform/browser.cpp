@@ -323,3 +323,14 @@ struct ShutdownWaker::Watch {};
 ShutdownWaker::ShutdownWaker(std::function<void()> /*wake*/) {}
 
 ShutdownWaker::~ShutdownWaker() = default;
+
+bool replace_file(const std::filesystem::path& target, std::string_view text)
+{
+    // The browser's files live in memory; the page keeps what must outlive the tab.
+    std::FILE* file = std::fopen(target.c_str(), "wb");
+    if (!file) {
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}

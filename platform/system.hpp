@@ -16,6 +16,10 @@ void prepare_process_for_display();
 // fopen for a path, wide on Windows.
 [[nodiscard]] std::FILE* open_file(const std::filesystem::path& path, const char* mode);
 
+// Writes `text` as the whole of `target`, through a new file moved over it once
+// on disk, so a crash or a power cut leaves the old file or the whole new one.
+[[nodiscard]] bool replace_file(const std::filesystem::path& target, std::string_view text);
+
 // The per-user data directory (created if missing), for files the program's own
 // directory cannot hold, as in a read-only installation.
 [[nodiscard]] std::optional<std::filesystem::path> per_user_data_dir();

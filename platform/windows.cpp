@@ -220,6 +220,11 @@ bool replace_whole(const fs::path& target, std::string_view text)
 
 } // namespace
 
+bool replace_file(const fs::path& target, std::string_view text)
+{
+    return replace_whole(target, text);
+}
+
 void FileJournalStore::save(std::string_view text)
 {
     if (!own_file.empty()) {

@@ -20,6 +20,9 @@ std::optional<Action> MenuScreen::action_for(const Input& input, const FlowState
         if (input.key == SDLK_r && desktop) {
             return action::OpenRecords{};
         }
+        if (input.key == SDLK_s && desktop) {
+            return action::OpenSettings{};
+        }
         if (is_confirm_key(input.key)) {
             return action::Start{};
         }
@@ -33,6 +36,9 @@ std::optional<Action> MenuScreen::action_for(const Input& input, const FlowState
         }
         if (desktop && full_screen_button_rect(height).contains(input.at)) {
             return action::ToggleFullScreen{};
+        }
+        if (desktop && settings_button_rect(width, height).contains(input.at)) {
+            return action::OpenSettings{};
         }
         return action::Start{};
     default:

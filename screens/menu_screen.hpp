@@ -3,8 +3,8 @@
 #include "screens/screen.hpp"
 
 // The menu: a tap anywhere starts a game; on the desktop its small buttons (and
-// R and I) open the records and the guide, and one (as F11 does everywhere) puts
-// the window in full screen and back. The browser page has its own buttons and
+// R, I and S) open the records, the guide and the settings, and one (as F11
+// does everywhere) puts the window in full screen and back. The browser page has its own buttons and
 // records panel.
 class MenuScreen final : public Screen {
 public:

@@ -103,7 +103,8 @@ void draw_thick_line(const DrawTarget& target, Point board_from, Point board_to,
     const Point from = target.view.to_window(board_from);
     const Point to = target.view.to_window(board_to);
     const int width = target.view.length(board_width);
-    const Uint32 value = SDL_MapRGB(screen->format, color.r, color.g, color.b);
+    const Color shown = target.shown(color);
+    const Uint32 value = SDL_MapRGB(screen->format, shown.r, shown.g, shown.b);
     const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
     for (int i = 0; i <= steps; ++i) {
         const double t = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
@@ -122,7 +123,7 @@ void fill_rounded_rect(const DrawTarget& target, const Rect& board_rect, Color c
         return;
     }
     const int r = usable_radius(rect, target.view.length(radius));
-    const Uint32 pixel = map_color(screen, color);
+    const Uint32 pixel = map_color(screen, target.shown(color));
     for (int row = 0; row < rect.h; ++row) {
         const int inset = corner_inset(row, rect.h, r);
         fill_span(screen, rect.x + inset, rect.right() - inset, rect.y + row, pixel);
@@ -140,7 +141,7 @@ void draw_rounded_outline(const DrawTarget& target, const Rect& board_rect, Colo
     const int r = usable_radius(rect, target.view.length(radius));
     const Rect inner{rect.x + width, rect.y + width, rect.w - 2 * width, rect.h - 2 * width};
     const int inner_r = usable_radius(inner, r - width);
-    const Uint32 pixel = map_color(screen, color);
+    const Uint32 pixel = map_color(screen, target.shown(color));
     for (int row = 0; row < rect.h; ++row) {
         const int outer_inset = corner_inset(row, rect.h, r);
         const int from = rect.x + outer_inset;
@@ -199,9 +200,10 @@ Rect draw_scaled_text(const DrawTarget& target, TTF_Font* font, std::string_view
 
 } // namespace
 
-Rect draw_text(const DrawTarget& target, TTF_Font* font, std::string_view text, Color color, Anchor anchor, Point at,
-               TextImageCache* cache)
+Rect draw_text(const DrawTarget& target, TTF_Font* font, std::string_view text, Color table_color, Anchor anchor,
+               Point at, TextImageCache* cache)
 {
+    const Color color = target.shown(table_color);
     if (target.fonts && !target.view.is_identity()) {
         return draw_scaled_text(target, font, text, color, anchor, at);
     }
@@ -336,7 +338,7 @@ void draw_focus_outline(const DrawTarget& target, const Rect& rect, Color color,
         return;
     }
     const Rect inner = grown.inflate(-2 * border_width, -2 * border_width);
-    const Uint32 pixel = map_color(screen, color);
+    const Uint32 pixel = map_color(screen, target.shown(color));
     for (int y = grown.y; y < grown.bottom(); ++y) {
         const auto [from, to] = ellipse_span(grown, y);
         const auto [inner_from, inner_to] = inner.w > 0 && inner.h > 0 ? ellipse_span(inner, y) : std::pair{0, 0};

@@ -116,9 +116,10 @@ void UIRenderer::draw_cached_veil(Uint8 alpha) const
     if (region.w <= 0 || region.h <= 0) {
         return;
     }
+    const std::optional<Color> filled = filled_with ? std::optional(shown_color(*filled_with, look)) : std::nullopt;
     const std::optional<Uint32> under =
-        filled_with ? std::optional<Uint32>(SDL_MapRGB(screen->format, filled_with->r, filled_with->g, filled_with->b))
-                    : uniform_pixel(screen, region);
+        filled ? std::optional<Uint32>(SDL_MapRGB(screen->format, filled->r, filled->g, filled->b))
+               : uniform_pixel(screen, region);
     filled_with.reset();
     if (!under) {
         veil_area(screen, region, alpha);
@@ -186,6 +187,11 @@ Rect full_screen_button_rect(int screen_height)
     return {24, screen_height - 100, 276, 76};
 }
 
+Rect settings_button_rect(int screen_width, int screen_height)
+{
+    return {screen_width - 300, screen_height - 100, 276, 76};
+}
+
 void UIRenderer::default_draw_menu() const
 {
     const int mid_x = sizes.width / 2;
@@ -202,6 +208,8 @@ void UIRenderer::default_draw_menu() const
                 COLORS.BLACK, COLORS.BLACK, cache);
     draw_button(target(), full_screen_button_rect(h),
                 lang.get_text(full_screen ? "window_button" : "full_screen_button"), small(), COLORS.WHITE,
+                COLORS.BLACK, COLORS.BLACK, cache);
+    draw_button(target(), settings_button_rect(sizes.width, h), lang.get_text("settings_button"), small(), COLORS.WHITE,
                 COLORS.BLACK, COLORS.BLACK, cache);
 }
 
@@ -336,9 +344,10 @@ void UIRenderer::default_draw_records(const RecordsLayout& layout, int scroll_of
     SDL_SetClipRect(screen, &clip);
     const int dy = layout.band_top - scroll_offset;
     const auto moved = [dy](Rect r) { return Rect{r.x, r.y + dy, r.w, r.h}; };
-    const auto fill = [this](Rect r, Color color) {
+    const auto fill = [this](Rect r, Color table_color) {
         const Rect shown = view.to_window(r);
         SDL_Rect area{shown.x, shown.y, shown.w, shown.h};
+        const Color color = shown_color(table_color, look);
         SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, color.r, color.g, color.b));
     };
     for (const Rect& panel : layout.panels) {

@@ -35,6 +35,8 @@
 // The menu's button that puts the desktop window in full screen and back
 // (bottom left, under the guide's button, clear of the menu's lines).
 [[nodiscard]] Rect full_screen_button_rect(int screen_height);
+// The menu's button that opens the settings (bottom right, the full-screen button's mirror).
+[[nodiscard]] Rect settings_button_rect(int screen_width, int screen_height);
 
 struct GuideMetrics {
     int line_step = 0;   // the small font's line size
@@ -91,8 +93,11 @@ public:
     // Where the board shows on the window surface, and at what scale.
     void set_view(const BoardView& shown) { view = shown; }
     [[nodiscard]] const BoardView& board_view() const { return view; }
-    // What the screens draw on: the window surface, the board's place on it and the fonts.
-    [[nodiscard]] DrawTarget target() const { return {screen, view, &fonts}; }
+    // The look the colours are shown in (the standard one, or high contrast).
+    void set_look(Look colours) { look = colours; }
+    [[nodiscard]] Look colour_look() const { return look; }
+    // What the screens draw on: the window surface, the board's place on it, the fonts and the look.
+    [[nodiscard]] DrawTarget target() const { return {screen, view, &fonts, look}; }
     // The screen and font sizes the renderer lays out for.
     [[nodiscard]] const ScreenSettings& screen_sizes() const { return sizes; }
 
@@ -117,6 +122,7 @@ private:
     const LanguageManager& lang;
     ScreenSettings sizes;
     BoardView view;
+    Look look = Look::standard;
     bool full_screen = false;
     mutable FontBook fonts;
     // Declared after the fonts its keys point at, so it goes first.

@@ -1,8 +1,10 @@
 #include "app/game.hpp"
+#include "base/paths.hpp"
 #include "content/levels.hpp"
 #include "flow/board_layout.hpp"
 #include "platform/system_log_storage.hpp"
 #include "screens/senior_helpers.hpp"
+#include "screens/settings_screen.hpp"
 #include "tests/pixels.hpp"
 
 #include <gtest/gtest.h>
@@ -35,10 +37,13 @@ protected:
         fs::remove_all(logs);
     }
 
-    void start(bool browser)
+    // keep_logs: a restart, the folder of the log (and the settings) as the last game left it.
+    void start(bool browser, bool keep_logs = false)
     {
         logs = fs::temp_directory_path() / ("jogakmal-flow-" + std::to_string(getpid()));
-        fs::remove_all(logs);
+        if (!keep_logs) {
+            fs::remove_all(logs);
+        }
         EngineParts parts;
         parts.screen = sizes;
         parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(61));
@@ -1244,4 +1249,142 @@ TEST_F(Play, RecordsOpenFromTheMenuScrollAndLeaveWithoutTouchingTheLog)
     key(SDLK_r);
     pass();
     EXPECT_EQ(game->view().state, GameState::PLAYING) << "R only works on the menu";
+}
+
+namespace {
+
+TEST(SettingsFile, KeepsWhatItCanReadAndDropsTheRest)
+{
+    const std::pair<std::string_view, bool> cases[] = {
+        {"", false},
+        {"high_contrast=1\n", true},
+        {"high_contrast=1\r\n", true}, // re-saved by a Windows editor
+        {"high_contrast=0\n", false},
+        {"high_contrast=2\n", false},        // not a value we write
+        {"high_contrast\n", false},          // cut off
+        {"colour=1\nhigh_contrast=1", true}, // an unknown line, and no line end
+        {std::string_view("\0\xff\xfe=1\n", 6), false},
+    };
+    for (const auto& [text, high_contrast] : cases) {
+        EXPECT_EQ(parse_settings(text).high_contrast, high_contrast) << text;
+    }
+    for (const bool on : {false, true}) {
+        const GameSettings settings{on};
+        EXPECT_EQ(parse_settings(settings_text(settings)), settings);
+    }
+    EXPECT_EQ(settings_text(GameSettings{true}), "high_contrast=1\n");
+}
+
+} // namespace
+
+TEST_F(Play, SettingsOpenFromTheMenuToggleByEveryInputAndOutliveARestart)
+{
+    const fs::path file = logs / "orvanta_61_word_completion_settings.txt";
+    const int w = game->screen_sizes().width;
+    const int h = game->screen_sizes().height;
+    key(SDLK_s);
+    pass(true);
+    ASSERT_EQ(game->view().state, GameState::SETTINGS);
+    const SettingsScreen screen(w, h);
+    const Rect toggle = screen.toggle_rects().at(0);
+
+    // A tap on the toggle turns it on; the settings screen shows it; the file keeps it.
+    touch(toggle.center());
+    pass(true);
+    EXPECT_TRUE(game->view().settings.high_contrast);
+    EXPECT_EQ(read_whole_file(file), "high_contrast=1\n");
+    // Space on the focused toggle turns it off again, a click on it back on.
+    key(SDLK_SPACE);
+    pass(true);
+    EXPECT_FALSE(game->view().settings.high_contrast);
+    click(toggle.center());
+    pass(true);
+    EXPECT_TRUE(game->view().settings.high_contrast);
+    // Down reaches the way back; Space there goes to the menu, as Esc does.
+    key(SDLK_DOWN);
+    key(SDLK_DOWN);
+    key(SDLK_SPACE);
+    pass(true);
+    EXPECT_EQ(game->view().state, GameState::MENU);
+    EXPECT_EQ(pixel_at(game->surface(), 2, 2), (Color{255, 255, 255})) << "the menu in high contrast";
+    click(settings_button_rect(w, h).center());
+    pass();
+    ASSERT_EQ(game->view().state, GameState::SETTINGS) << "the menu's button opens the settings, not a game";
+    click(screen.back_rect().center());
+    pass();
+    EXPECT_EQ(game->view().state, GameState::MENU);
+    EXPECT_FALSE(fs::exists(logs / "orvanta_61_word_completion_sessions.csv")) << "no game was started";
+
+    // A restart keeps them, and a game played in high contrast writes the same row.
+    game.reset();
+    start(false, true);
+    EXPECT_TRUE(game->view().settings.high_contrast);
+    key(SDLK_SPACE);
+    pass(true);
+    key(SDLK_ESCAPE);
+    pass(true);
+    const std::string rows = csv();
+    EXPECT_EQ(rows.substr(0, HEADER.size()), HEADER);
+    EXPECT_NE(rows.find(",stopped,"), std::string::npos);
+
+    // A damaged file gives the defaults, and nothing else is lost.
+    std::ofstream(file, std::ios::binary) << std::string("\xff\x00garbage", 9);
+    game.reset();
+    start(false, true);
+    EXPECT_FALSE(game->view().settings.high_contrast);
+    EXPECT_EQ(csv(), rows) << "the log is untouched";
+}
+
+TEST_F(Play, HighContrastReachesEveryPixelOfEveryScreen)
+{
+    // Colours of the standard look that high contrast replaces: none may be left
+    // on a screen drawn in high contrast. (Text edges blend the look's own
+    // colours with white; no blend of those lands on one of these.)
+    const std::vector<Color> standard_only = {COLORS.BACKGROUND,   COLORS.BLACK,   COLORS.DARK_GRAY,
+                                              COLORS.PANEL_BORDER, COLORS.SUCCESS, COLORS.ERROR,
+                                              COLORS.ACCENT,       COLORS.HEADER,  COLORS.SOFT_BLUE};
+    const auto leftovers = [&](const char* screen) {
+        game->draw();
+        SDL_Surface* surface = game->surface();
+        std::set<std::tuple<int, int, int>> found;
+        for (int y = 0; y < surface->h; ++y) {
+            for (int x = 0; x < surface->w; ++x) {
+                const Color c = pixel_at(surface, x, y);
+                if (std::find(standard_only.begin(), standard_only.end(), c) != standard_only.end()) {
+                    found.insert({c.r, c.g, c.b});
+                }
+            }
+        }
+        EXPECT_TRUE(found.empty()) << screen << ": " << found.size() << " colours of the standard look";
+    };
+    key(SDLK_s);
+    key(SDLK_SPACE);
+    pass();
+    ASSERT_TRUE(game->view().settings.high_contrast);
+    leftovers("settings");
+    key(SDLK_ESCAPE);
+    pass();
+    leftovers("menu");
+    key(SDLK_i);
+    pass();
+    leftovers("guide");
+    key(SDLK_ESCAPE);
+    key(SDLK_r);
+    pass();
+    leftovers("records");
+    key(SDLK_ESCAPE);
+    key(SDLK_SPACE);
+    key(SDLK_RIGHT);
+    pass();
+    leftovers("question with the ring");
+    answer(false);
+    leftovers("wrong answer");
+    pass();
+    pass();
+    answer(true);
+    leftovers("right answer");
+    finish_level(false);
+    pass();
+    ASSERT_EQ(game->view().state, GameState::LEVEL_COMPLETE);
+    leftovers("level complete");
 }

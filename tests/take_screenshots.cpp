@@ -162,6 +162,25 @@ int main(int argc, char** argv)
     pass(game);
     save(game, out / "records-end.png");
 
+    // The settings, and a question in high contrast.
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_s);
+    pass(game);
+    save(game, out / "settings.png");
+    push_key(SDLK_SPACE);
+    pass(game);
+    save(game, out / "settings-high-contrast.png");
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_SPACE);
+    pass(game);
+    push_key(SDLK_DOWN);
+    pass(game);
+    save(game, out / "question-high-contrast.png");
+    // Space on the ring's option, which is not this question's answer.
+    push_key(SDLK_SPACE);
+    pass(game);
+    save(game, out / "feedback-high-contrast.png");
+
     game.shut_down_media_layer();
     std::filesystem::remove_all(logs);
     return 0;

@@ -1,4 +1,6 @@
+#include "base/palette.hpp"
 #include "screens/senior_helpers.hpp"
+#include "screens/settings_screen.hpp"
 #include "screens/ui.hpp"
 #include "tests/pixels.hpp"
 
@@ -81,7 +83,8 @@ TEST_P(Screens, MenuPutsItsLinesAndButtonsInPlace)
                           expected_rect(ui->small(), texts.get_text("controls"), Anchor::center, {w / 2, h - 120})};
     const std::pair<Rect, const char*> buttons[] = {{guide_button_rect(), "게임 안내 (I)"},
                                                     {records_button_rect(sizes.width), "기록 보기 (R)"},
-                                                    {full_screen_button_rect(h), "전체 화면 (F11)"}};
+                                                    {full_screen_button_rect(h), "전체 화면 (F11)"},
+                                                    {settings_button_rect(w, h), "설정 (S)"}};
     for (const auto& [button, label] : buttons) {
         for (const Rect& line : lines) {
             EXPECT_FALSE(button.x < line.right() && line.x < button.right() && button.y < line.bottom() &&
@@ -97,6 +100,8 @@ TEST_P(Screens, MenuPutsItsLinesAndButtonsInPlace)
     EXPECT_LT(guide_button_rect().right(), records_button_rect(sizes.width).x);
     EXPECT_LT(guide_button_rect().bottom(), full_screen_button_rect(h).y);
     EXPECT_LE(full_screen_button_rect(h).bottom(), h - 16);
+    EXPECT_LT(full_screen_button_rect(h).right(), settings_button_rect(w, h).x);
+    EXPECT_LT(records_button_rect(w).bottom(), settings_button_rect(w, h).y);
 
     // In full screen the same button offers the way back, in the same place.
     ui->set_full_screen(true);
@@ -151,6 +156,80 @@ int thickest_run(SDL_Surface* surface, int x, Color color, int top, int bottom)
 }
 
 } // namespace
+
+TEST_P(Screens, SettingsScreenHoldsItsTogglesWholeAndApart)
+{
+    const SettingsScreen settings(sizes.width, sizes.height);
+    const std::vector<Rect> toggles = settings.toggle_rects();
+    ASSERT_EQ(toggles.size(), 1U);
+    const Rect title = expected_rect(ui->large(), "설정", Anchor::center, {sizes.width / 2, 120});
+    int above = title.bottom();
+    for (const Rect& toggle : toggles) {
+        EXPECT_GT(toggle.y, above) << "a toggle overlaps what is above it";
+        EXPECT_GE(toggle.x, 0);
+        EXPECT_LE(toggle.right(), sizes.width);
+        EXPECT_GE(toggle.h, 64) << "a large target for unsteady hands";
+        // The box (28 + 52 + 24 px), the label, a gap, the state and the margin.
+        const int longest_state = std::max(text_width(ui->medium(), "켜짐"), text_width(ui->medium(), "꺼짐"));
+        EXPECT_LE(104 + text_width(ui->medium(), "고대비 화면") + 40 + longest_state + 28, toggle.w);
+        EXPECT_LE(TTF_FontHeight(ui->medium()), toggle.h - 12);
+        above = toggle.bottom() + 12; // the focus ring's room
+    }
+    const Rect back = settings.back_rect();
+    EXPECT_GT(back.y, above);
+    EXPECT_LE(back.bottom(), sizes.height - 16);
+    EXPECT_LE(text_width(ui->small(), "돌아가기 (Esc)"), back.w - 24);
+}
+
+TEST(Looks, EveryPairOnEveryScreenReadsInHighContrastAndTheStandardLookIsUnchanged)
+{
+    // What each screen draws on what: text needs 7:1 in high contrast, rings,
+    // borders and chart marks 3:1 against what surrounds them.
+    enum Kind { text, mark };
+    struct Pair {
+        const char* what;
+        Color fore;
+        Color back;
+        Kind kind;
+    };
+    const Color veiled{254, 254, 253}; // the completion screens' veil over the background, standard look
+    const Pair pairs[] = {
+        {"menu title, start line, guide and records text", COLORS.BLACK, COLORS.BACKGROUND, text},
+        {"menu subtitle and hints, guide's last line", COLORS.DARK_GRAY, COLORS.BACKGROUND, text},
+        {"button labels, top bar, question, options, settings", COLORS.BLACK, COLORS.WHITE, text},
+        {"top bar centre line", COLORS.HEADER, COLORS.WHITE, text},
+        {"study panel text", COLORS.BLACK, COLORS.SOFT_BLUE, text},
+        {"right answer's toast", COLORS.SUCCESS, COLORS.WHITE, text},
+        {"wrong answer's toast", COLORS.ERROR, COLORS.WHITE, text},
+        {"completion heading", COLORS.SUCCESS, veiled, text},
+        {"completion lines", COLORS.BLACK, veiled, text},
+        {"completion hint", COLORS.DARK_GRAY, veiled, text},
+        {"menu and settings buttons' borders", COLORS.BLACK, COLORS.BACKGROUND, mark},
+        {"board, option and top bar borders", COLORS.PANEL_BORDER, COLORS.BACKGROUND, mark},
+        {"focus ring", COLORS.ACCENT, COLORS.BACKGROUND, mark},
+        {"right answer's toast border", COLORS.SUCCESS, COLORS.BACKGROUND, mark},
+        {"wrong answer's toast border", COLORS.ERROR, COLORS.BACKGROUND, mark},
+        {"records chart", RECORDS_CHART_COLOR, COLORS.WHITE, mark},
+        {"records axes", COLORS.BLACK, COLORS.WHITE, mark},
+        {"a setting's box, and its tick", COLORS.BLACK, COLORS.WHITE, mark},
+    };
+    for (const Pair& pair : pairs) {
+        const Color fore = shown_color(pair.fore, Look::high_contrast);
+        Color back = shown_color(pair.back, Look::high_contrast);
+        if (pair.back == veiled) {
+            back = {255, 255, 255}; // white veiled in white
+        }
+        EXPECT_GE(contrast(fore, back), pair.kind == text ? 7.0 : 3.0) << pair.what;
+        EXPECT_EQ(shown_color(pair.fore, Look::standard), pair.fore) << pair.what;
+        EXPECT_EQ(shown_color(pair.back, Look::standard), pair.back) << pair.what;
+    }
+    // The high-contrast colours, written out: a slip in the table must show here.
+    EXPECT_EQ(shown_color(COLORS.BACKGROUND, Look::high_contrast), (Color{255, 255, 255}));
+    EXPECT_EQ(shown_color(COLORS.BLACK, Look::high_contrast), (Color{0, 0, 0}));
+    EXPECT_EQ(shown_color(COLORS.SUCCESS, Look::high_contrast), (Color{0, 100, 0}));
+    EXPECT_EQ(shown_color(COLORS.ERROR, Look::high_contrast), (Color{160, 0, 0}));
+    EXPECT_EQ(shown_color(COLORS.ACCENT, Look::high_contrast), (Color{31, 78, 153}));
+}
 
 TEST_P(Screens, RecordsFitTheScreenWithThickLinesAndReadableColours)
 {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// What a carer chooses on the settings screen, kept beside the player's log.
+// The defaults are the game as it always was.
+struct GameSettings {
+    bool high_contrast = false;
+
+    friend bool operator==(const GameSettings&, const GameSettings&) = default;
+};
+
+// The settings screen's toggles, in the order they are shown. `file_key` names
+// the value in the settings file.
+struct SettingToggle {
+    std::string_view text_key; // its label among the game's texts
+    std::string_view file_key;
+    bool GameSettings::*value;
+};
+
+inline constexpr std::array<SettingToggle, 1> SETTING_TOGGLES{{
+    {"setting_high_contrast", "high_contrast", &GameSettings::high_contrast},
+}};
+
+// As the settings file holds them: one "key=value" line each, 1 or 0.
+[[nodiscard]] std::string settings_text(const GameSettings& settings);
+// A line that is not one of ours, or not whole, is passed over: a damaged file
+// gives the defaults for what it lost and keeps what it still says.
+[[nodiscard]] GameSettings parse_settings(std::string_view text);

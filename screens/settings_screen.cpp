@@ -1,0 +1,106 @@
+#include "screens/settings_screen.hpp"
+
+#include "screens/keyboard_nav.hpp"
+#include "screens/senior_helpers.hpp"
+
+namespace {
+
+constexpr int TITLE_Y = 120;
+constexpr int FIRST_TOGGLE_TOP = 220;
+constexpr int TOGGLE_WIDTH = 760;
+constexpr int TOGGLE_HEIGHT = 100;
+constexpr int TOGGLE_STEP = 124;
+constexpr int BOX_SIZE = 52;
+constexpr int INSIDE_MARGIN = 28;
+
+// The box at the toggle's left: outlined when off; filled, with a white tick, when on.
+void draw_check_box(const DrawTarget& target, const Rect& toggle, bool on)
+{
+    const Rect box{toggle.x + INSIDE_MARGIN, toggle.center().y - BOX_SIZE / 2, BOX_SIZE, BOX_SIZE};
+    if (on) {
+        fill_rounded_rect(target, box, COLORS.BLACK, 8);
+        draw_thick_line(target, {box.x + 12, box.y + 27}, {box.x + 22, box.y + 38}, 6, COLORS.WHITE);
+        draw_thick_line(target, {box.x + 22, box.y + 38}, {box.x + 40, box.y + 14}, 6, COLORS.WHITE);
+    } else {
+        draw_rounded_outline(target, box, COLORS.BLACK, 4, 8);
+    }
+}
+
+} // namespace
+
+SettingsScreen::SettingsScreen(int screen_width, int screen_height) : width(screen_width), height(screen_height) {}
+
+std::vector<Rect> SettingsScreen::toggle_rects() const
+{
+    std::vector<Rect> rects;
+    for (std::size_t i = 0; i < SETTING_TOGGLES.size(); ++i) {
+        rects.push_back({(width - TOGGLE_WIDTH) / 2, FIRST_TOGGLE_TOP + static_cast<int>(i) * TOGGLE_STEP, TOGGLE_WIDTH,
+                         TOGGLE_HEIGHT});
+    }
+    return rects;
+}
+
+Rect SettingsScreen::back_rect() const
+{
+    return {(width - 340) / 2, height - 150, 340, 84};
+}
+
+void SettingsScreen::draw(const GameFlow& flow, const Canvas& canvas)
+{
+    const DrawTarget target = canvas.ui.target();
+    const LanguageManager& texts = flow.texts();
+    const FlowState& view = flow.view();
+    TextImageCache* cache = &canvas.ui.text_images();
+    draw_text(target, canvas.ui.large(), texts.get_text("settings_title"), COLORS.BLACK, Anchor::center,
+              {width / 2, TITLE_Y}, cache);
+    const std::vector<Rect> toggles = toggle_rects();
+    for (std::size_t i = 0; i < toggles.size(); ++i) {
+        const Rect& rect = toggles[i];
+        const bool on = view.settings.*SETTING_TOGGLES[i].value;
+        draw_panel(target, rect, COLORS.WHITE, COLORS.BLACK, 18, 3);
+        draw_check_box(target, rect, on);
+        TTF_Font* font = canvas.ui.medium();
+        const int text_top = rect.center().y - (font ? TTF_FontHeight(font) : 0) / 2;
+        draw_text(target, font, texts.get_text(SETTING_TOGGLES[i].text_key), COLORS.BLACK, Anchor::midleft,
+                  {rect.x + INSIDE_MARGIN + BOX_SIZE + 24, rect.center().y}, cache);
+        draw_text(target, font, texts.get_text(on ? "setting_on" : "setting_off"), COLORS.BLACK, Anchor::topright,
+                  {rect.right() - INSIDE_MARGIN, text_top}, cache);
+    }
+    draw_button(target, back_rect(), texts.get_text("settings_back"), canvas.ui.small(), COLORS.WHITE, COLORS.BLACK,
+                COLORS.BLACK, cache);
+    const Rect focused = view.settings_focus < static_cast<int>(toggles.size())
+                             ? toggles[static_cast<std::size_t>(view.settings_focus)]
+                             : back_rect();
+    draw_rect_focus(target, focused, COLORS.ACCENT);
+}
+
+std::optional<Action> SettingsScreen::action_for(const Input& input, const FlowState& /*view*/) const
+{
+    switch (input.kind) {
+    case Input::Kind::key:
+        if (input.key == SDLK_ESCAPE) {
+            return action::Back{};
+        }
+        if (const auto direction = arrow_direction(input.key)) {
+            return action::MoveFocus{*direction};
+        }
+        if (is_confirm_key(input.key)) {
+            return action::Confirm{};
+        }
+        return std::nullopt;
+    case Input::Kind::press: {
+        const std::vector<Rect> toggles = toggle_rects();
+        for (std::size_t i = 0; i < toggles.size(); ++i) {
+            if (toggles[i].contains(input.at)) {
+                return action::ToggleSetting{static_cast<int>(i)};
+            }
+        }
+        if (back_rect().contains(input.at)) {
+            return action::Back{};
+        }
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
