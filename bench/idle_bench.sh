@@ -37,6 +37,18 @@ cpu_ns() {
     done
     echo "$total"
 }
+# find_game_window: sets `window` to the game's (pid $pid) once it shows, up to 30 s.
+find_game_window() {
+    window=""
+    for _ in $(seq 1 300); do
+        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+        [ -n "$window" ] && return 0
+        sleep 0.1
+    done
+    echo "no window"
+    kill "$pid"
+    exit 1
+}
 rss_mb() { awk '/VmRSS/ {printf "%.0f", $2 / 1024}' "/proc/$1/status" 2>/dev/null; }
 
 # measure LABEL: CPU shares of the game and of Xvfb over $seconds, once the
@@ -64,13 +76,7 @@ for path in game-default texture plain-surface; do
     [ "$path" = plain-surface ] && accel=(SDL_FRAMEBUFFER_ACCELERATION=0)
     env "${accel[@]}" SDL_VIDEODRIVER=x11 "$game_dir/jogakmal" >/dev/null 2>&1 &
     pid=$!
-    window=""
-    for _ in $(seq 1 300); do
-        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "no window"; kill "$pid"; exit 1; }
+    find_game_window
     xdotool mousemove --window "$window" 10 10
     measure menu
     xdotool key --window "$window" space
@@ -108,13 +114,7 @@ for screen_size in 1920x1080 3840x2160; do
     for _ in $(seq 1 300); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
     SDL_VIDEODRIVER=x11 "$game_dir/jogakmal" >/dev/null 2>&1 &
     pid=$!
-    window=""
-    for _ in $(seq 1 300); do
-        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "no window"; kill "$pid"; exit 1; }
+    find_game_window
     wait_for_size 1440x900 || exit 1
     path="$screen_size | 1440x900"
     measure menu

@@ -1,6 +1,8 @@
 // How a game on a POSIX system holds its own journal: locked (flock) for as
-// long as it runs, so the lock goes however the game ends.
+// long as it runs, so the lock goes however the game ends. Whole files (the
+// settings) are replaced the same way, through a new file moved over the old.
 #include "platform/file_journal_store.hpp"
+#include "platform/system.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -117,4 +119,14 @@ void FileJournalStore::settle_one(const fs::path& path, const Settle& settle) co
         ::unlink(path.c_str());
     }
     ::close(fd);
+}
+
+bool replace_file(const fs::path& target, std::string_view text)
+{
+    const int fd = replace_locked(target, text);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
 }

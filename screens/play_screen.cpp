@@ -50,16 +50,7 @@ std::optional<Action> PlayScreen::action_for(const Input& input, const FlowState
 {
     switch (input.kind) {
     case Input::Kind::key:
-        if (input.key == SDLK_ESCAPE) {
-            return action::Back{};
-        }
-        if (const auto direction = arrow_direction(input.key)) {
-            return action::MoveFocus{*direction};
-        }
-        if (is_confirm_key(input.key)) {
-            return action::Confirm{};
-        }
-        return std::nullopt;
+        return choosing_key_action(input.key);
     case Input::Kind::press:
         if (view.state != GameState::PLAYING) {
             return std::nullopt;

@@ -1,8 +1,24 @@
 #include "screens/screen.hpp"
 
+#include "screens/keyboard_nav.hpp"
+
 bool is_confirm_key(SDL_Keycode key)
 {
     return key == SDLK_SPACE || key == SDLK_RETURN;
+}
+
+std::optional<Action> choosing_key_action(SDL_Keycode key)
+{
+    if (key == SDLK_ESCAPE) {
+        return action::Back{};
+    }
+    if (const auto direction = arrow_direction(key)) {
+        return action::MoveFocus{*direction};
+    }
+    if (is_confirm_key(key)) {
+        return action::Confirm{};
+    }
+    return std::nullopt;
 }
 
 std::optional<Action> scrolling_screen_action(const Input& input)

@@ -51,6 +51,10 @@ public:
 // Space and Return go on from whatever shows.
 [[nodiscard]] bool is_confirm_key(SDL_Keycode key);
 
+// The keys of a screen where the player chooses among buttons (a question, the
+// settings): Esc goes back, the arrows move the ring, Space and Return confirm.
+[[nodiscard]] std::optional<Action> choosing_key_action(SDL_Keycode key);
+
 // The guide's and the records' inputs: Esc goes back; the arrows, PageUp,
 // PageDown and the wheel scroll; a finger or the held button drags the text.
 [[nodiscard]] std::optional<Action> scrolling_screen_action(const Input& input);

@@ -78,16 +78,7 @@ std::optional<Action> SettingsScreen::action_for(const Input& input, const FlowS
 {
     switch (input.kind) {
     case Input::Kind::key:
-        if (input.key == SDLK_ESCAPE) {
-            return action::Back{};
-        }
-        if (const auto direction = arrow_direction(input.key)) {
-            return action::MoveFocus{*direction};
-        }
-        if (is_confirm_key(input.key)) {
-            return action::Confirm{};
-        }
-        return std::nullopt;
+        return choosing_key_action(input.key);
     case Input::Kind::press: {
         const std::vector<Rect> toggles = toggle_rects();
         for (std::size_t i = 0; i < toggles.size(); ++i) {
