@@ -341,6 +341,10 @@ bool ChoiceGame::handle_events()
         if (event.type == SDL_WINDOWEVENT) {
             // Exposed, resized, shown again: the window wants its frame again.
             window_needs_frame = true;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // Presses later in this batch land where the board shows now.
+                refresh_screen();
+            }
         } else if (const std::optional<Input> input = input_of(event, screen, board_view)) {
             handle_input(*input);
         }

@@ -1388,3 +1388,17 @@ TEST_F(Play, HighContrastReachesEveryPixelOfEveryScreen)
     ASSERT_EQ(game->view().state, GameState::LEVEL_COMPLETE);
     leftovers("level complete");
 }
+
+TEST_F(Play, AClickRightAfterAResizeLandsWhereTheOptionNowShows)
+{
+    key(SDLK_SPACE);
+    pass(true);
+    const Point fourth = option_centre(3);
+    // The window doubles; the click comes in the same batch, before any new frame.
+    SDL_SetWindowSize(game->sdl_window(), 2 * sizes.width, 2 * sizes.height);
+    click({2 * fourth.x, 2 * fourth.y});
+    pass();
+    ASSERT_EQ(game->view().state, GameState::FEEDBACK);
+    EXPECT_EQ(game->view().keyboard_focus_index, 3) << "the ring marks the option clicked";
+    EXPECT_EQ(game->view().game_answers.answered, 1);
+}
