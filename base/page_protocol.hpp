@@ -18,6 +18,9 @@ inline constexpr std::string_view PAGE_ACTION_MENU = "menu";
 inline constexpr std::string_view PAGE_ACTION_GUIDE = "guide";
 // Followed by the option's index from 0: "option:2".
 inline constexpr std::string_view PAGE_ACTION_OPTION_PREFIX = "option:";
+// The menu's settings button, and toggle N (from 0) of the settings panel: "setting:0".
+inline constexpr std::string_view PAGE_ACTION_SETTINGS = "settings";
+inline constexpr std::string_view PAGE_ACTION_SETTING_PREFIX = "setting:";
 
 // The guide's dialog: the page shows the guide's own lines under it.
 inline constexpr std::string_view GUIDE_KICKER = "GUIDE";

@@ -157,8 +157,12 @@ std::filesystem::path ChoiceGame::settings_file() const
 
 void ChoiceGame::load_settings_file()
 {
-    // A missing, unreadable or damaged file gives the defaults for what it lost.
-    kept_settings = parse_settings(read_whole_file(settings_file()));
+    // A missing, unreadable or damaged file gives the defaults for what it lost;
+    // a person who asked their system for more contrast starts in it until
+    // they choose otherwise here.
+    GameSettings defaults;
+    defaults.high_contrast = system_asks_for_more_contrast();
+    kept_settings = parse_settings(read_replaced_file(settings_file()), defaults);
     flow.apply(action::UseSettings{kept_settings});
 }
 

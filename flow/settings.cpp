@@ -9,9 +9,9 @@ std::string settings_text(const GameSettings& settings)
     return text;
 }
 
-GameSettings parse_settings(std::string_view text)
+GameSettings parse_settings(std::string_view text, const GameSettings& defaults)
 {
-    GameSettings settings;
+    GameSettings settings = defaults;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);

@@ -27,5 +27,5 @@ inline constexpr std::array<SettingToggle, 1> SETTING_TOGGLES{{
 // As the settings file holds them: one "key=value" line each, 1 or 0.
 [[nodiscard]] std::string settings_text(const GameSettings& settings);
 // A line that is not one of ours, or not whole, is passed over: a damaged file
-// gives the defaults for what it lost and keeps what it still says.
-[[nodiscard]] GameSettings parse_settings(std::string_view text);
+// gives `defaults` for what it lost and keeps what it still says.
+[[nodiscard]] GameSettings parse_settings(std::string_view text, const GameSettings& defaults = {});

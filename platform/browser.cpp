@@ -324,13 +324,67 @@ ShutdownWaker::ShutdownWaker(std::function<void()> /*wake*/) {}
 
 ShutdownWaker::~ShutdownWaker() = default;
 
+// ---------------------------------------------------------------------------
+// Small whole files and the system's wishes
+
+namespace {
+
+// The browser's files live in memory and the log's folder goes to the page's
+// log store whole, so a small file that must outlive the tab (the settings)
+// is kept in localStorage under its path instead. One setItem is all or nothing.
+constexpr std::string_view KEPT_FILE_PREFIX = "jogakmal.file:";
+
+// clang-format off
+EM_JS(int, jogakmal_keep_file, (const char* key, const char* text), {
+    try {
+        localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+EM_JS(int, jogakmal_kept_file, (const char* key, char* out, int size), {
+    var text = null;
+    try {
+        text = localStorage.getItem(UTF8ToString(key));
+    } catch (e) {
+    }
+    text = text == null ? "" : text;
+    stringToUTF8(text, out, size);
+    return lengthBytesUTF8(text) + 1;
+});
+EM_JS(int, jogakmal_asks_for_more_contrast, (), {
+    try {
+        return (matchMedia("(prefers-contrast: more)").matches || matchMedia("(forced-colors: active)").matches) ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+std::string kept_file_key(const fs::path& target)
+{
+    return std::string(KEPT_FILE_PREFIX) + path_to_utf8(target);
+}
+
+} // namespace
+
 bool replace_file(const std::filesystem::path& target, std::string_view text)
 {
-    // The browser's files live in memory; the page keeps what must outlive the tab.
-    std::FILE* file = std::fopen(target.c_str(), "wb");
-    if (!file) {
+    // The texts kept are plain lines: no zero byte to cut them short.
+    if (text.find('\0') != std::string_view::npos) {
         return false;
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    return jogakmal_keep_file(kept_file_key(target).c_str(), std::string(text).c_str()) != 0;
+}
+
+std::string read_replaced_file(const std::filesystem::path& target)
+{
+    const std::string key = kept_file_key(target);
+    return js_string([&key](char* out, int size) { return jogakmal_kept_file(key.c_str(), out, size); });
+}
+
+bool system_asks_for_more_contrast()
+{
+    return jogakmal_asks_for_more_contrast() != 0;
 }

@@ -119,6 +119,13 @@ std::optional<CanvasMetrics> read_canvas_metrics()
     return std::nullopt;
 }
 
+// The desktops have no one switch for it that every toolkit honours: the
+// settings screen is the way in.
+bool system_asks_for_more_contrast()
+{
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // Signals and the display connection
 

@@ -1,6 +1,7 @@
 // How a game on a POSIX system holds its own journal: locked (flock) for as
 // long as it runs, so the lock goes however the game ends. Whole files (the
 // settings) are replaced the same way, through a new file moved over the old.
+#include "base/paths.hpp"
 #include "platform/file_journal_store.hpp"
 #include "platform/system.hpp"
 
@@ -129,4 +130,9 @@ bool replace_file(const fs::path& target, std::string_view text)
     }
     ::close(fd);
     return true;
+}
+
+std::string read_replaced_file(const fs::path& target)
+{
+    return read_whole_file(target);
 }

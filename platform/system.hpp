@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // What each system does its own way. One file per system gives these:
@@ -19,6 +20,12 @@ void prepare_process_for_display();
 // Writes `text` as the whole of `target`, through a new file moved over it once
 // on disk, so a crash or a power cut leaves the old file or the whole new one.
 [[nodiscard]] bool replace_file(const std::filesystem::path& target, std::string_view text);
+// What replace_file last wrote as `target`; empty when there is none or it cannot be read.
+[[nodiscard]] std::string read_replaced_file(const std::filesystem::path& target);
+
+// Whether the person asked their system for more contrast (in the browser:
+// prefers-contrast: more, or forced colours).
+[[nodiscard]] bool system_asks_for_more_contrast();
 
 // The per-user data directory (created if missing), for files the program's own
 // directory cannot hold, as in a read-only installation.

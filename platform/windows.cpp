@@ -48,6 +48,15 @@ std::optional<fs::path> per_user_data_dir()
     return dir ? std::optional<fs::path>(path_from_utf8(dir.get())) : std::nullopt;
 }
 
+// Windows' high-contrast mode (the one browsers report as forced colours).
+bool system_asks_for_more_contrast()
+{
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, contrast.cbSize, &contrast, 0) != FALSE &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
 // Windows keeps its fonts in a folder the system names (not always C:\Windows\Fonts).
 std::optional<SystemFontFile> find_system_font(std::string_view name)
 {
@@ -223,6 +232,11 @@ bool replace_whole(const fs::path& target, std::string_view text)
 bool replace_file(const fs::path& target, std::string_view text)
 {
     return replace_whole(target, text);
+}
+
+std::string read_replaced_file(const fs::path& target)
+{
+    return read_whole_file(target);
 }
 
 void FileJournalStore::save(std::string_view text)

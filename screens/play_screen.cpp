@@ -99,7 +99,7 @@ void PlayScreen::_draw_center_text(const Frame& frame, const Rect& rect, const s
                                    int font_size, int weight)
 {
     if (setup.browser_build) {
-        _add_web_content_block(rect, text, {font_size, weight, COLORS.BLACK, 16, 10, 1.25});
+        _add_web_content_block(rect, text, {font_size, weight, frame.target.shown(COLORS.BLACK), 16, 10, 1.25});
         return;
     }
     draw_wrapped_text(frame.target, text, font, COLORS.BLACK, rect, 8, TextAlign::center, &frame.ui.text_images());
@@ -269,7 +269,8 @@ void PlayScreen::draw_options(const Frame& frame, const Trial& trial)
         const std::string& option = i < trial.options.size() ? trial.options[i] : std::string();
         draw_button(frame.target, rect, setup.browser_build ? std::string_view() : std::string_view(option),
                     frame.ui.medium(), COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
-        _add_web_content_block(rect, option, {setup.sizes.font_medium, 800, COLORS.BLACK, 14, 8, OPTION_LINE_HEIGHT});
+        _add_web_content_block(
+            rect, option, {setup.sizes.font_medium, 800, frame.target.shown(COLORS.BLACK), 14, 8, OPTION_LINE_HEIGHT});
     }
     if (!option_rects.empty()) {
         const auto focus = static_cast<std::size_t>(

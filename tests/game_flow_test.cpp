@@ -1255,7 +1255,12 @@ namespace {
 
 TEST(SettingsFile, KeepsWhatItCanReadAndDropsTheRest)
 {
-    const std::pair<std::string_view, bool> cases[] = {
+    struct Case {
+        std::string_view text;
+        bool high_contrast;
+        bool system_default = false; // the system asks for more contrast
+    };
+    const Case cases[] = {
         {"", false},
         {"high_contrast=1\n", true},
         {"high_contrast=1\r\n", true}, // re-saved by a Windows editor
@@ -1264,9 +1269,15 @@ TEST(SettingsFile, KeepsWhatItCanReadAndDropsTheRest)
         {"high_contrast\n", false},          // cut off
         {"colour=1\nhigh_contrast=1", true}, // an unknown line, and no line end
         {std::string_view("\0\xff\xfe=1\n", 6), false},
+        // Nothing chosen yet, or the choice lost: the system's wish holds.
+        {"", true, true},
+        {"high_contrast\n", true, true},
+        // Chosen here: the choice holds over the system's wish.
+        {"high_contrast=0\n", false, true},
     };
-    for (const auto& [text, high_contrast] : cases) {
-        EXPECT_EQ(parse_settings(text).high_contrast, high_contrast) << text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse_settings(c.text, GameSettings{c.system_default}).high_contrast, c.high_contrast)
+            << c.text << " over " << c.system_default;
     }
     for (const bool on : {false, true}) {
         const GameSettings settings{on};

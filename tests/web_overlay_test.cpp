@@ -1,4 +1,6 @@
 #include "app/game.hpp"
+#include "base/palette.hpp"
+#include "base/paths.hpp"
 #include "content/levels.hpp"
 #include "platform/system_log_storage.hpp"
 #include "web/page_protocol.hpp"
@@ -225,14 +227,19 @@ TEST_F(Overlay, ActionTableInEveryState)
         {"guide", GameState::MENU, GameState::LICENSE, 0},
         {"guide", GameState::PLAYING, GameState::PLAYING, 0},
         {"guide", GameState::LEVEL_COMPLETE, GameState::LEVEL_COMPLETE, 0},
+        {"settings", GameState::MENU, GameState::SETTINGS, 0},
+        {"settings", GameState::PLAYING, GameState::PLAYING, 0},
+        {"setting:0", GameState::MENU, GameState::MENU, 0},
+        {"setting:0", GameState::SETTINGS, GameState::SETTINGS, 0},
+        {"menu", GameState::SETTINGS, GameState::MENU, 0},
         {"restart", GameState::MENU, GameState::MENU, 0},
         {"restart", GameState::LEVEL_COMPLETE, GameState::LEVEL_COMPLETE, 0},
         {"", GameState::MENU, GameState::MENU, 0},
     };
     for (const auto& c : cases) {
         SetUp();
-        if (c.state == GameState::LICENSE) {
-            page.words = {"guide"};
+        if (c.state == GameState::LICENSE || c.state == GameState::SETTINGS) {
+            page.words = {c.state == GameState::LICENSE ? "guide" : "settings"};
             frame();
         } else if (c.state != GameState::MENU) {
             page.words = {"start"};
@@ -259,6 +266,53 @@ TEST_F(Overlay, ActionTableInEveryState)
     }
 }
 
+TEST_F(Overlay, TheSettingsPanelAndTheLookReachThePageOnlyWhenTheyAreNotTheDefaults)
+{
+    frame();
+    page.words = {"settings"};
+    frame();
+    const StatePayload panel = payload();
+    ASSERT_TRUE(panel.settings.has_value());
+    EXPECT_TRUE(panel.blockPointer && !panel.menuVisible && !panel.hudVisible && !panel.modalVisible);
+    EXPECT_EQ(page.sent.back().substr(page.sent.back().find(", \"settings\"")),
+              ", \"settings\": {\"title\": \"\\uc124\\uc815\", \"toggles\": [{\"label\": "
+              "\"\\uace0\\ub300\\ube44 \\ud654\\uba74\", \"on\": false, \"stateText\": \"\\uaebc\\uc9d0\"}]}}");
+
+    const int focus_before = page.focus_calls;
+    page.words = {"setting:0"};
+    frame();
+    const StatePayload on = payload();
+    ASSERT_TRUE(on.settings.has_value());
+    EXPECT_TRUE(on.settings->toggles.at(0).on);
+    EXPECT_EQ(on.settings->toggles.at(0).state_text, "켜짐");
+    EXPECT_TRUE(on.highContrast);
+    EXPECT_NE(page.sent.back().find(", \"highContrast\": true, \"settings\": {"), std::string::npos);
+    EXPECT_EQ(page.focus_calls, focus_before) << "the toggle keeps the focus on the page's own button";
+    EXPECT_EQ(read_whole_file(logs / "orvanta_61_word_completion_settings.txt"), "high_contrast=1\n");
+
+    page.words = {"menu"};
+    frame();
+    EXPECT_EQ(page.sent.back(), MENU_JSON.substr(0, MENU_JSON.size() - 1) + ", \"highContrast\": true}")
+        << "the menu as always, with the look the page takes on";
+
+    // A new run starts in the kept look; the question's texts come in its ink.
+    game.reset();
+    EngineParts parts;
+    parts.screen = DEFAULT_SCREEN_SETTINGS;
+    parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(7));
+    parts.session_logger.emplace("orvanta_61_word_completion", logs, system_log_storage());
+    parts.browser_build = true;
+    game = std::make_unique<Game>(std::move(parts));
+    apply_web_dom_overlay(*game, "orvanta_61", true, std::make_unique<FakePage>(page));
+    page.words = {"start"};
+    frame();
+    const StatePayload question = payload();
+    ASSERT_EQ(question.contentBlocks.size(), 5U);
+    for (const ContentBlock& block : question.contentBlocks) {
+        EXPECT_EQ(block.color, css_hex(HIGH_CONTRAST_COLORS.BLACK)) << block.text;
+    }
+}
+
 TEST(OptionAction, OnlyTheExactWordNamesAnOption)
 {
     const std::pair<const char*, std::optional<int>> cases[] = {
@@ -276,6 +330,8 @@ TEST(OptionAction, OnlyTheExactWordNamesAnOption)
     for (const auto& [word, index] : cases) {
         EXPECT_EQ(option_action_index(word), index) << word;
     }
+    EXPECT_EQ(indexed_action("setting:1", PAGE_ACTION_SETTING_PREFIX), 1);
+    EXPECT_EQ(indexed_action("option:1", PAGE_ACTION_SETTING_PREFIX), std::nullopt);
 }
 
 TEST_F(Overlay, AnOptionWordAnswersOnlyAnOpenQuestion)

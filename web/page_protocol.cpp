@@ -58,14 +58,19 @@ std::array<std::pair<std::string_view, std::string>, 6> template_values()
 
 std::string page_protocol_js()
 {
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 7> words{{
+        {"start", PAGE_ACTION_START},
+        {"next", PAGE_ACTION_NEXT},
+        {"menu", PAGE_ACTION_MENU},
+        {"guide", PAGE_ACTION_GUIDE},
+        {"optionPrefix", PAGE_ACTION_OPTION_PREFIX},
+        {"settings", PAGE_ACTION_SETTINGS},
+        {"settingPrefix", PAGE_ACTION_SETTING_PREFIX},
+    }};
     std::string actions = "Object.freeze({ ";
-    for (const auto& [name, word] : {std::pair{"start", PAGE_ACTION_START}, std::pair{"next", PAGE_ACTION_NEXT},
-                                     std::pair{"menu", PAGE_ACTION_MENU}, std::pair{"guide", PAGE_ACTION_GUIDE},
-                                     std::pair{"optionPrefix", PAGE_ACTION_OPTION_PREFIX}}) {
-        actions += name;
-        actions += ": ";
-        actions += js_quoted(word);
-        actions += word == PAGE_ACTION_OPTION_PREFIX ? " })" : ", ";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        actions.append(words[i].first).append(": ").append(js_quoted(words[i].second));
+        actions += i + 1 < words.size() ? ", " : " })";
     }
     const std::array<std::pair<std::string_view, std::string>, 8> members{{
         {"canvasWidth", std::to_string(PAGE_CANVAS_WIDTH)},

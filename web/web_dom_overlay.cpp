@@ -110,6 +110,11 @@ StatePayload _build_payload(const ChoiceGame& game, const OverlayCapture& captur
         payload.toastText = capture.toast;
     }
     payload.modal = modal.value_or(ModalRecord{});
+    payload.highContrast = game.view().settings.high_contrast;
+    if (game.view().state == GameState::SETTINGS) {
+        payload.settings = settings_record(game.view().settings, game.texts());
+        payload.blockPointer = true;
+    }
     return payload;
 }
 
@@ -241,13 +246,28 @@ std::string json_block(const ContentBlock& block)
         .done();
 }
 
+std::string settings_json(const SettingsRecord& settings)
+{
+    return JsonObject()
+        .member("title", json_string(settings.title))
+        .member("toggles", json_array(settings.toggles,
+                                      [](const SettingLine& line) {
+                                          return JsonObject()
+                                              .member("label", json_string(line.label))
+                                              .member("on", json_bool(line.on))
+                                              .member("stateText", json_string(line.state_text))
+                                              .done();
+                                      }))
+        .done();
+}
+
 } // namespace
 
 std::string payload_json(const StatePayload& payload)
 {
     const ModalRecord& modal = payload.modal;
-    return JsonObject()
-        .member("menuVisible", json_bool(payload.menuVisible))
+    JsonObject json;
+    json.member("menuVisible", json_bool(payload.menuVisible))
         .member("hudVisible", json_bool(payload.hudVisible))
         .member("modalVisible", json_bool(payload.modalVisible))
         .member("blockPointer", json_bool(payload.blockPointer))
@@ -263,8 +283,15 @@ std::string payload_json(const StatePayload& payload)
         .member("primaryAction", json_string(modal.primaryAction))
         .member("primaryLabel", json_string(modal.primaryLabel))
         .member("secondaryAction", json_string(modal.secondaryAction))
-        .member("secondaryLabel", json_string(modal.secondaryLabel))
-        .done();
+        .member("secondaryLabel", json_string(modal.secondaryLabel));
+    // Only what differs from the defaults: with them the page gets what it always got.
+    if (payload.highContrast) {
+        json.member("highContrast", json_bool(true));
+    }
+    if (payload.settings) {
+        json.member("settings", settings_json(*payload.settings));
+    }
+    return json.done();
 }
 
 // ---------------------------------------------------------------------------
@@ -304,7 +331,11 @@ void BrowserOverlayBridge::focus()
 
 std::optional<int> option_action_index(std::string_view word)
 {
-    constexpr std::string_view prefix = PAGE_ACTION_OPTION_PREFIX;
+    return indexed_action(word, PAGE_ACTION_OPTION_PREFIX);
+}
+
+std::optional<int> indexed_action(std::string_view word, std::string_view prefix)
+{
     if (word.size() <= prefix.size() || word.size() > prefix.size() + 2 || !word.starts_with(prefix)) {
         return std::nullopt;
     }
@@ -336,6 +367,13 @@ std::optional<Action> page_action(std::string_view word, const FlowState& view)
     if (word == PAGE_ACTION_GUIDE && state == GameState::MENU) {
         return action::OpenGuide{};
     }
+    if (word == PAGE_ACTION_SETTINGS && state == GameState::MENU) {
+        return action::OpenSettings{};
+    }
+    // The flow drops a toggle outside the settings or past the last one.
+    if (const auto toggle = indexed_action(word, PAGE_ACTION_SETTING_PREFIX)) {
+        return action::ToggleSetting{*toggle};
+    }
     // The same answer as a tap on the canvas button: the flow drops it outside
     // a question, in a study phase or past the last option.
     if (const auto option = option_action_index(word)) {
@@ -354,8 +392,9 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& word, Br
         return;
     }
     game.apply(*meant);
-    // The page's buttons hand the keys back to the canvas once the screen changes.
-    if (!std::holds_alternative<action::Answer>(*meant)) {
+    // The page's buttons hand the keys back to the canvas once the screen changes;
+    // a toggle keeps the focus on the page's own button.
+    if (!std::holds_alternative<action::Answer>(*meant) && !std::holds_alternative<action::ToggleSetting>(*meant)) {
         bridge.focus();
     }
 }
@@ -434,6 +473,17 @@ std::string records_json(const RecordsSummary& summary)
                return json_list(records_session_cells(session), text);
            });
     return out + "}";
+}
+
+SettingsRecord settings_record(const GameSettings& settings, const LanguageManager& texts)
+{
+    SettingsRecord record{texts.get_text("settings_title"), {}};
+    for (const SettingToggle& toggle : SETTING_TOGGLES) {
+        const bool on = settings.*toggle.value;
+        record.toggles.push_back(
+            {texts.get_text(toggle.text_key), on, texts.get_text(on ? "setting_on" : "setting_off")});
+    }
+    return record;
 }
 
 std::string page_texts_json(const LanguageManager& texts)

@@ -49,7 +49,21 @@ struct OverlayCapture {
 // An absent value is the empty text.
 [[nodiscard]] std::string _safe_text(const std::optional<std::string>& value);
 
-// The 17 members the host page receives, in this order.
+// The settings panel: its title and one line per toggle, in the order of
+// SETTING_TOGGLES, each with its label, whether it is on, and the word for that.
+struct SettingLine {
+    std::string label;
+    bool on = false;
+    std::string state_text;
+};
+struct SettingsRecord {
+    std::string title;
+    std::vector<SettingLine> toggles;
+};
+
+// The 17 members the host page always receives, in this order; then, only
+// when they are not the defaults, "highContrast" (the look the page takes on)
+// and "settings" (the settings panel is on show).
 struct StatePayload {
     bool menuVisible = false;
     bool hudVisible = false;
@@ -61,6 +75,8 @@ struct StatePayload {
     std::vector<ContentBlock> contentBlocks;
     std::string toastText;
     ModalRecord modal;
+    bool highContrast = false;
+    std::optional<SettingsRecord> settings;
 };
 
 [[nodiscard]] StatePayload _build_payload(const ChoiceGame& game, const OverlayCapture& capture);
@@ -113,6 +129,8 @@ private:
 // "option:N" (N from 0): the page's own option button N was pressed, in the
 // page layout for small screens where the options are page buttons.
 [[nodiscard]] std::optional<int> option_action_index(std::string_view word);
+// N of a word "<prefix>N" (N from 0, one or two digits); nothing for any other word.
+[[nodiscard]] std::optional<int> indexed_action(std::string_view word, std::string_view prefix);
 
 // What an action word of the page means in the flow's state; nothing for a
 // word the state does not take (it is dropped).
@@ -158,6 +176,9 @@ private:
 // The records for the page's panel, as JSON: the same figures and texts as
 // the desktop's records screen.
 [[nodiscard]] std::string records_json(const RecordsSummary& summary);
+
+// What the settings panel shows for these settings, in the game's texts.
+[[nodiscard]] SettingsRecord settings_record(const GameSettings& settings, const LanguageManager& texts);
 
 // The game's texts that the page shows itself, as JSON: "guide" (the guide's
 // lines), "correct" and "wrong" (the feedback texts).
