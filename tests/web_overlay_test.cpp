@@ -416,7 +416,10 @@ TEST(PageProtocol, PageFilesTakeSharedValuesOnlyFromTheGame)
     const std::vector<std::string> copies{std::to_string(PAGE_CANVAS_WIDTH),
                                           css_hex(DEEP_BLUE),
                                           css_hex(COLORS.BLACK),
+                                          css_hex(HIGH_CONTRAST_COLORS.SUCCESS),
+                                          css_hex(HIGH_CONTRAST_COLORS.ERROR),
                                           std::string(PAGE_ACTION_OPTION_PREFIX),
+                                          std::string(PAGE_ACTION_SETTING_PREFIX),
                                           "'" + std::string(GUIDE_KICKER) + "'",
                                           std::string(GAME_SESSION_NAME),
                                           "send('"};

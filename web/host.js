@@ -24,6 +24,8 @@
   var primary = document.getElementById('dialog-primary');
   var secondary = document.getElementById('dialog-secondary');
   var loading = document.getElementById('loading');
+  var settingsPanel = document.getElementById('settings');
+  var settingsToggles = document.getElementById('settings-toggles');
 
   var actions = [];
   var current = null;
@@ -277,13 +279,65 @@
     }
   }
 
-  function renderMenu(visible) {
+  // Back from the settings, the focus is where it was: on their button.
+  function renderMenu(visible, fromSettings) {
     var wasHidden = menu.hidden;
     menu.hidden = !visible;
     if (visible && wasHidden) {
       menuNote.textContent = '';
-      document.getElementById('start').focus();
+      document.getElementById(fromSettings ? 'settings-open' : 'start').focus();
     }
+  }
+
+  // One switch a toggle: a box that is filled and ticked when it is on, the
+  // label, and the word for its state. The buttons stay, so a toggled one keeps
+  // its focus.
+  function renderSettings(settings) {
+    var wasHidden = settingsPanel.hidden;
+    settingsPanel.hidden = !settings;
+    if (!settings) {
+      return;
+    }
+    document.getElementById('settings-title').textContent = settings.title;
+    var toggles = settings.toggles || [];
+    if (settingsToggles.children.length !== toggles.length) {
+      settingsToggles.replaceChildren();
+      toggles.forEach(function (toggle, index) {
+        var button = document.createElement('button');
+        button.type = 'button';
+        button.className = 'secondary toggle';
+        button.setAttribute('role', 'switch');
+        var box = document.createElement('span');
+        box.className = 'box';
+        box.setAttribute('aria-hidden', 'true');
+        var label = document.createElement('span');
+        label.className = 'label';
+        var word = document.createElement('span');
+        word.className = 'state';
+        button.append(box, label, word);
+        button.addEventListener('click', function () { send(ACTIONS.settingPrefix + index); });
+        settingsToggles.appendChild(button);
+      });
+    }
+    toggles.forEach(function (toggle, index) {
+      var button = settingsToggles.children[index];
+      button.setAttribute('aria-checked', toggle.on ? 'true' : 'false');
+      button.querySelector('.label').textContent = toggle.label;
+      button.querySelector('.state').textContent = toggle.stateText;
+    });
+    if (wasHidden && settingsToggles.firstChild) {
+      settingsToggles.firstChild.focus();
+    }
+  }
+
+  // The look the player chose; before the game says, the one their system asks for.
+  function showLook(highContrast) {
+    document.documentElement.classList.toggle('high-contrast', highContrast);
+  }
+  try {
+    showLook(matchMedia('(prefers-contrast: more)').matches || matchMedia('(forced-colors: active)').matches);
+  } catch (e) {
+    // An old browser: the standard look until the game says.
   }
 
   function renderDialog(state) {
@@ -320,9 +374,12 @@
   }
 
   function render(state) {
+    var fromSettings = Boolean(current && current.settings);
     current = state;
     loading.hidden = true;
-    renderMenu(state.menuVisible);
+    showLook(Boolean(state.highContrast));
+    renderSettings(state.settings);
+    renderMenu(state.menuVisible, fromSettings);
     hud.hidden = !state.hudVisible;
     setLines(document.getElementById('hud-left'), state.leftLines);
     document.getElementById('hud-center').textContent = state.centerLine;
@@ -336,14 +393,16 @@
   // ---- buttons ---------------------------------------------------------------
   document.getElementById('start').addEventListener('click', function () { send(ACTIONS.start); });
   document.getElementById('guide').addEventListener('click', function () { send(ACTIONS.guide); });
+  document.getElementById('settings-open').addEventListener('click', function () { send(ACTIONS.settings); });
+  document.getElementById('settings-back').addEventListener('click', function () { send(ACTIONS.menu); });
   // Every layout has a way back to the menu during play; it ends the session as Esc does.
   document.getElementById('quit').addEventListener('click', function () { send(ACTIONS.menu); });
 
-  // One Esc press always leaves a question, wherever the focus is (the page's
-  // option buttons on a phone, the canvas elsewhere, where the game sees it too:
-  // a second "menu" on the menu does nothing).
+  // One Esc press always leaves a question or the settings, wherever the focus
+  // is (the page's option buttons on a phone, the canvas elsewhere, where the
+  // game sees it too: a second "menu" on the menu does nothing).
   document.addEventListener('keydown', function (event) {
-    if (event.key === 'Escape' && current && current.hudVisible && !event.repeat) {
+    if (event.key === 'Escape' && current && (current.hudVisible || current.settings) && !event.repeat) {
       send(ACTIONS.menu);
     }
   }, true);

@@ -1,6 +1,7 @@
 #include "web/page_protocol.hpp"
 
 #include "base/page_protocol.hpp"
+#include "base/palette.hpp"
 #include "log/shared_session_logger.hpp"
 
 #include <algorithm>
@@ -42,8 +43,10 @@ std::string line_height_text()
     return text.data();
 }
 
-std::array<std::pair<std::string_view, std::string>, 6> template_values()
+std::array<std::pair<std::string_view, std::string>, 14> template_values()
 {
+    // The high-contrast look's colours, as the canvas draws them.
+    const ColorTable& high = HIGH_CONTRAST_COLORS;
     return {{
         {"CANVAS_WIDTH", std::to_string(PAGE_CANVAS_WIDTH)},
         {"CANVAS_HEIGHT", std::to_string(PAGE_CANVAS_HEIGHT)},
@@ -51,6 +54,14 @@ std::array<std::pair<std::string_view, std::string>, 6> template_values()
         {"CHART_HEIGHT", std::to_string(PAGE_ACCURACY_CHART_HEIGHT)},
         {"DEEP_BLUE", css_hex(DEEP_BLUE)},
         {"INK", css_hex(COLORS.BLACK)},
+        {"HC_INK", css_hex(high.BLACK)},
+        {"HC_PAPER", css_hex(high.BACKGROUND)},
+        {"HC_CARD", css_hex(high.PANEL)},
+        {"HC_BORDER", css_hex(high.PANEL_BORDER)},
+        {"HC_MUTED", css_hex(high.DARK_GRAY)},
+        {"HC_RIGHT", css_hex(high.SUCCESS)},
+        {"HC_WRONG", css_hex(high.ERROR)},
+        {"HC_FOCUS", css_hex(high.ACCENT)},
     }};
 }
 

@@ -10,15 +10,17 @@ import path from 'node:path';
 import AxeBuilder from '@axe-core/playwright';
 import { serve } from './serve.mjs';
 import { launchBrowser, launchProfile, makeChecks, readLogOf, replaceStoredLog, waitForStateOf } from './harness.mjs';
+import { measurePairs, pairsBelow } from './contrast.mjs';
 
 const webDir = path.resolve(process.argv[2] || 'build-web/web');
 const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
 const { check, finish } = makeChecks();
 
-// [width, height, zoom]: phones upright and on their side, a tablet, a laptop
-// at 100 % and at 200 % (half the CSS pixels at twice the density), a large monitor.
+// [width, height, zoom, contrast]: phones upright and on their side, a tablet, a
+// laptop at 100 % and at 200 % (half the CSS pixels at twice the density), a
+// large monitor; a full-HD and a 4K screen whose system asks for more contrast.
 const SIZES = [[360, 640, 1], [320, 480, 1], [740, 360, 1], [768, 1024, 1], [1280, 800, 1], [1280, 800, 2],
-  [2560, 1440, 1]];
+  [2560, 1440, 1], [1920, 1080, 1, 'more'], [3840, 2160, 1, 'more']];
 const CANVAS_W = 1440;
 const OPTION_LINE_HEIGHT = 1.15;
 const stoppedRow = /^orvanta_61_word_completion,stopped,[-0-9T:]+,[-0-9T:]+,\d+,ko,0,(1,0|0,1),0,0,[01]\r\n$/;
@@ -388,25 +390,54 @@ try {
   // Each screen size: menu, question, feedback; the phone also a dialog.
   const layoutServer = await serve(webDir);
   const online = `http://127.0.0.1:${layoutServer.address().port}/`;
-  for (const [screenWidth, screenHeight, zoom] of SIZES) {
+  for (const [screenWidth, screenHeight, zoom, contrast] of SIZES) {
     // Zoomed, the page has fewer CSS pixels at a higher density.
     const width = screenWidth / zoom;
     const height = screenHeight / zoom;
     const small = screenWidth < 1000;
     const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: zoom, hasTouch: small,
-      isMobile: small });
+      isMobile: small, contrast: contrast || null });
     const page = await context.newPage();
-    const name = `${screenWidth}x${screenHeight}${zoom === 1 ? '' : ` at ${zoom * 100}%`}`;
+    const name = `${screenWidth}x${screenHeight}${zoom === 1 ? '' : ` at ${zoom * 100}%`}` +
+      `${contrast ? ' with more contrast' : ''}`;
+    // Every pair of colours on screen, where the system asks for more contrast.
+    const checkPairs = async (what) => {
+      if (contrast) {
+        const low = pairsBelow(await measurePairs(page), true);
+        check(`${name}: every pair of colours in ${what} reaches 7:1 for text and 3:1 for the rest`, low.length === 0,
+          JSON.stringify(low));
+      }
+    };
     const full = zoom === 1 && (screenWidth === 1280 || screenWidth === 360);
     try {
       await page.goto(online);
-      await waitForStateOf(page, (s) => s.menuVisible, `the menu at ${name}`, 20000);
+      const firstMenu = await waitForStateOf(page, (s) => s.menuVisible, `the menu at ${name}`, 20000);
+      check(`${name}: the page starts in the look the system asks for`,
+        Boolean(firstMenu.highContrast) === Boolean(contrast) &&
+        await page.evaluate(() => document.documentElement.classList.contains('high-contrast')) === Boolean(contrast));
       await shot(page, `menu-${name}`);
       const menuButtons = await visibleButtons(page);
       const cutInMenu = await allReachable(page, '#menu h2, #menu p, #menu button', width, height);
       check(`${name}: the menu's title, texts and buttons are whole on screen or a scroll away, buttons at least 44 px`,
-        menuButtons.length === 5 && menuButtons.every((b) => b.width >= 44 && b.height >= 44) &&
+        menuButtons.length === 6 && menuButtons.every((b) => b.width >= 44 && b.height >= 44) &&
         cutInMenu.length === 0, JSON.stringify({ menuButtons, cutInMenu }));
+      await checkPairs('the menu');
+
+      // The settings panel: whole on every screen, large type, large targets.
+      await page.locator('#settings-open').click();
+      await waitForStateOf(page, (s) => s.settings, 'the settings panel');
+      await page.locator('#settings').waitFor({ state: 'visible' });
+      await shot(page, `settings-${name}`);
+      const settingButtons = await visibleButtons(page);
+      const cutInSettings = await allReachable(page, '#settings h2, #settings button', width, height);
+      const tinyInSettings = (await textSizes(page)).filter((t) => t.size < 24);
+      check(`${name}: the settings panel is whole on screen or a scroll away, buttons at least 44 px, text at least 24 px`,
+        settingButtons.length === 2 && settingButtons.every((b) => b.width >= 44 && b.height >= 44) &&
+        cutInSettings.length === 0 && tinyInSettings.length === 0,
+        JSON.stringify({ settingButtons, cutInSettings, tinyInSettings }));
+      await checkPairs('the settings panel');
+      await page.locator('#settings-back').click();
+      await waitForStateOf(page, (s) => s.menuVisible, 'the menu from the settings');
       if (full) {
         await checkAxe(page, `the menu at ${name}`);
         // The menu's button puts the page in full screen and back; the board fills it.
@@ -425,6 +456,14 @@ try {
       await page.waitForFunction(() => document.querySelector('#hud-center').textContent !== '');
       await shot(page, `question-${name}`);
       await checkNothingCovers(page, question, `${name} question`, width, height);
+      await checkPairs('a question');
+      if (screenWidth >= 1920) {
+        // The board as large as the window lets a 16:10 box be.
+        const canvas = await page.locator('#canvas').boundingBox();
+        const largest = Math.min(width, height * 16 / 10);
+        check(`${name}: the board fills the window (${Math.round(canvas.width)} of ${Math.round(largest)} px wide)`,
+          canvas.width >= 0.95 * largest && canvas.width <= largest + 0.5, JSON.stringify(canvas));
+      }
       if (full) {
         await checkAxe(page, `a question at ${name}`);
       }
@@ -434,6 +473,7 @@ try {
       await page.waitForFunction(() => document.querySelector('#toast').textContent !== '');
       await shot(page, `feedback-${name}`);
       await checkNothingCovers(page, feedback, `${name} feedback`, width, height);
+      await checkPairs('the feedback');
       if (full) {
         await checkAxe(page, `the feedback at ${name}`);
       }
