@@ -393,6 +393,38 @@ TEST_P(Screens, FeedbackBoxFramesItsText)
     expect_text(ui->medium(), text, COLORS.ERROR, Anchor::center, {sizes.width / 2, sizes.height - 52});
 }
 
+TEST_P(Screens, InHighContrastRightAndWrongDifferByAMarkAsWellAsByColour)
+{
+    // The same words in both colours: what tells them apart besides colour is
+    // the shape of what is drawn in it.
+    const auto shape = [&](Color color) {
+        SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        ui->draw_feedback(texts.get_text("correct"), color);
+        const Color shown = shown_color(color, ui->colour_look());
+        std::vector<bool> drawn;
+        for (int y = 0; y < screen->h; ++y) {
+            for (int x = 0; x < screen->w; ++x) {
+                drawn.push_back(pixel_at(screen.get(), x, y) == shown);
+            }
+        }
+        return drawn;
+    };
+    EXPECT_TRUE(shape(COLORS.SUCCESS) == shape(COLORS.ERROR)) << "the standard look draws the words alone";
+    ui->set_look(Look::high_contrast);
+    const std::vector<bool> right = shape(COLORS.SUCCESS);
+    const std::vector<bool> wrong = shape(COLORS.ERROR);
+    EXPECT_TRUE(right != wrong) << "a tick and a cross";
+    EXPECT_GT(std::count(right.begin(), right.end(), true), 0);
+    // The longer text with its mark still lies inside the screen, with a margin.
+    const Color ground = HIGH_CONTRAST_COLORS.BACKGROUND;
+    SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, ground.r, ground.g, ground.b));
+    ui->draw_feedback(texts.get_text("wrong"), COLORS.ERROR);
+    const std::optional<Rect> drawn = ink_box(screen.get(), HIGH_CONTRAST_COLORS.ERROR, {0, 0, screen->w, screen->h});
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_GE(drawn->x, 16);
+    EXPECT_LE(drawn->right(), screen->w - 16);
+}
+
 Color veiled(Color under, int alpha)
 {
     const auto blend = [alpha](int c) { return static_cast<Uint8>((255 * alpha + c * (255 - alpha)) / 255); };
