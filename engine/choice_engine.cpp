@@ -150,10 +150,37 @@ ChoiceGame::ChoiceGame(const GameClassSettings& variant_settings, EngineParts pa
     load_settings_file();
 }
 
-std::filesystem::path ChoiceGame::settings_file() const
+std::vector<std::filesystem::path> ChoiceGame::settings_files() const
 {
-    return flow.session_logger().log_file().parent_path() / (std::string(settings.SESSION_NAME) + "_settings.txt");
+    std::vector<std::filesystem::path> files;
+    for (const std::filesystem::path& dir : flow.session_logger().log_dirs()) {
+        files.push_back(dir / (std::string(settings.SESSION_NAME) + "_settings.txt"));
+    }
+    return files;
 }
+
+namespace {
+
+// The copy written last: a log folder that could not take the settings sent
+// them to the fallback, and one that can again takes them back.
+std::filesystem::path newest_of(const std::vector<std::filesystem::path>& files)
+{
+    std::filesystem::path newest = files.front();
+    std::error_code missing;
+    auto newest_time = std::filesystem::last_write_time(newest, missing);
+    for (const std::filesystem::path& file : files) {
+        std::error_code error;
+        const auto time = std::filesystem::last_write_time(file, error);
+        if (!error && (missing || time > newest_time)) {
+            newest = file;
+            newest_time = time;
+            missing.clear();
+        }
+    }
+    return newest;
+}
+
+} // namespace
 
 void ChoiceGame::load_settings_file()
 {
@@ -162,7 +189,7 @@ void ChoiceGame::load_settings_file()
     // they choose otherwise here.
     GameSettings defaults;
     defaults.high_contrast = system_asks_for_more_contrast();
-    kept_settings = parse_settings(read_replaced_file(settings_file()), defaults);
+    kept_settings = parse_settings(read_replaced_file(newest_of(settings_files())), defaults);
     flow.apply(action::UseSettings{kept_settings});
 }
 
@@ -171,13 +198,18 @@ void ChoiceGame::keep_settings()
     if (view().settings == kept_settings) {
         return;
     }
-    std::error_code ignored;
-    std::filesystem::create_directories(settings_file().parent_path(), ignored);
-    // Kept for this run even when the file cannot take them.
-    if (!replace_file(settings_file(), settings_text(view().settings))) {
-        std::fprintf(stderr, "jogakmal: the settings could not be kept in %s\n", path_to_utf8(settings_file()).c_str());
-    }
+    // Kept for this run even when no folder can take them.
     kept_settings = view().settings;
+    const std::string text = settings_text(view().settings);
+    for (const std::filesystem::path& file : settings_files()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        if (replace_file(file, text)) {
+            return;
+        }
+    }
+    std::fprintf(stderr, "jogakmal: the settings could not be kept in %s\n",
+                 path_to_utf8(settings_files().front()).c_str());
 }
 
 ChoiceGame::~ChoiceGame() = default;

@@ -185,7 +185,8 @@ private:
     void refresh_screen();
     void toggle_full_screen();
     // Beside the player's log: <game key>_settings.txt.
-    [[nodiscard]] std::filesystem::path settings_file() const;
+    // Beside the log, then beside its per-user fallback: where the settings may be kept.
+    [[nodiscard]] std::vector<std::filesystem::path> settings_files() const;
     void load_settings_file();
     void keep_settings();
     void handle_input(const Input& input);

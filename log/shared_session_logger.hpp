@@ -92,6 +92,9 @@ public:
     // left as it is, and rows go to <game>_sessions_2.csv, _3 and so on):
     // every file a row may be in.
     [[nodiscard]] std::vector<std::filesystem::path> log_files() const;
+    // The log's folder and, where there is one, the per-user fallback after it:
+    // where the player's own files go, in that order.
+    [[nodiscard]] std::vector<std::filesystem::path> log_dirs() const;
     // The row that `finish` would write now (without its line end).
     [[nodiscard]] std::string session_row(std::string_view status, LocalTime ended_at) const;
 
@@ -112,7 +115,6 @@ private:
     [[nodiscard]] bool row_already_logged(const JournalRecord& record);
     // Settles one journal's text: true when it may go.
     bool settle_journal(std::string_view text);
-    [[nodiscard]] std::vector<std::filesystem::path> log_dirs() const;
     void save_journal();
 
     std::string game_key;

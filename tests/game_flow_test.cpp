@@ -47,10 +47,17 @@ protected:
         EngineParts parts;
         parts.screen = sizes;
         parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(61));
-        parts.session_logger.emplace("orvanta_61_word_completion", logs, system_log_storage(), [this] {
-            return local_days(year{2025} / 3 / 14) + hours(9) + minutes(5) + seconds(2) +
-                   (clock_readings++ == 0 ? seconds(0) : seconds(1605));
-        });
+        FallbackDir fallback_dir;
+        if (fallback) {
+            fallback_dir = [dir = *fallback] { return std::optional<fs::path>(dir); };
+        }
+        parts.session_logger.emplace(
+            "orvanta_61_word_completion", log_folder.empty() ? logs : logs / log_folder, system_log_storage(),
+            [this] {
+                return local_days(year{2025} / 3 / 14) + hours(9) + minutes(5) + seconds(2) +
+                       (clock_readings++ == 0 ? seconds(0) : seconds(1605));
+            },
+            fallback_dir);
         parts.browser_build = browser;
         game = std::make_unique<Game>(std::move(parts));
     }
@@ -202,6 +209,9 @@ protected:
 
     fs::path logs;
     int clock_readings = 0;
+    // Where the log's folder lies inside `logs` (empty: `logs` itself), and its per-user fallback.
+    fs::path log_folder;
+    std::optional<fs::path> fallback;
     std::unique_ptr<Game> game;
     ScreenSettings sizes = DEFAULT_SCREEN_SETTINGS;
 };
@@ -1344,6 +1354,42 @@ TEST_F(Play, SettingsOpenFromTheMenuToggleByEveryInputAndOutliveARestart)
     start(false, true);
     EXPECT_FALSE(game->view().settings.high_contrast);
     EXPECT_EQ(csv(), rows) << "the log is untouched";
+}
+
+TEST_F(Play, SettingsGoWhereTheRowsGoWhenTheLogsFolderCannotTakeThem)
+{
+    const std::string name = "orvanta_61_word_completion_settings.txt";
+    const auto toggle_high_contrast = [this] {
+        key(SDLK_s);
+        key(SDLK_SPACE);
+        key(SDLK_ESCAPE);
+        pass();
+    };
+    // A plain file where the log folder's parent should be: nothing can be made
+    // below it, even by root (which ignores permission bits).
+    game.reset();
+    fs::create_directories(logs);
+    {
+        std::ofstream(logs / "program") << "not a directory";
+    }
+    log_folder = "program/session_logs";
+    fallback = logs / "user";
+    start(false, true);
+    toggle_high_contrast();
+    ASSERT_TRUE(game->view().settings.high_contrast);
+    EXPECT_EQ(read_whole_file(logs / "user" / name), "high_contrast=1\n");
+    game.reset();
+    start(false, true);
+    EXPECT_TRUE(game->view().settings.high_contrast) << "kept beside the fallback's rows across a restart";
+
+    // The folder can take files again: the next choice goes there, and the copy written last holds.
+    fs::remove(logs / "program");
+    toggle_high_contrast();
+    ASSERT_FALSE(game->view().settings.high_contrast);
+    EXPECT_EQ(read_whole_file(logs / log_folder / name), "high_contrast=0\n");
+    game.reset();
+    start(false, true);
+    EXPECT_FALSE(game->view().settings.high_contrast);
 }
 
 TEST_F(Play, HighContrastReachesEveryPixelOfEveryScreen)
