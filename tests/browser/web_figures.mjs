@@ -164,8 +164,13 @@ async function mainThreadShare(page, seconds) {
   await cdp.detach();
   return share;
 }
-{
-  const { context, close } = await launchProfile();
+// At the usual window, and on a full-HD and a 4K screen whose system asks for
+// more contrast (the page in its high-contrast look, the board scaled up).
+const pct = (share) => `${(share * 100).toFixed(3)}%`;
+const mb = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
+const waiting = [];
+for (const [width, height, contrast] of [[1280, 800, null], [1920, 1080, 'more'], [3840, 2160, 'more']]) {
+  const { context, close } = await launchProfile({ viewport: { width, height }, contrast });
   try {
     const page = context.pages()[0] || (await context.newPage());
     await page.goto(url);
@@ -176,15 +181,30 @@ async function mainThreadShare(page, seconds) {
       const all = window.__jogakmalPayloads || [];
       return all.length > 0 && JSON.parse(all.at(-1)).hudVisible;
     }, null, { timeout: 20000 });
-    const question = await mainThreadShare(page, 20);
+    const share = await mainThreadShare(page, 20);
+    const memory = await page.evaluate(() => ({ heap: performance.memory ? performance.memory.usedJSHeapSize : 0,
+      wasm: Module.HEAP8 ? Module.HEAP8.length : 0,
+      highContrast: document.documentElement.classList.contains('high-contrast') }));
+    waiting.push({ size: `${width}×${height}${memory.highContrast ? ', high contrast' : ''}`, share, ...memory });
+  } finally {
+    await close();
+  }
+}
+{
+  const { context, close } = await launchProfile();
+  try {
+    const page = context.pages()[0] || (await context.newPage());
     await page.goto(`${floorUrl}canvas.html`);
     const canvas = await mainThreadShare(page, 20);
     await page.goto(`${floorUrl}blank.html`);
     const blank = await mainThreadShare(page, 20);
-    const pct = (share) => `${(share * 100).toFixed(3)}%`;
-    console.log(`Main thread busy over 20 s (Chromium's TaskDuration): a waiting question ${pct(question)} ` +
-      `(goal ≤ 0.05%), a static canvas ${pct(canvas)}, a blank page ${pct(blank)}; ` +
-      `question/canvas ${(question / Math.max(canvas, 1e-9)).toFixed(1)}×\n`);
+    console.log('| a question waits at | main thread busy over 20 s (TaskDuration; goal ≤ 0.05%) | ' +
+      'against a static canvas | JS heap in use | wasm memory |\n|---|---|---|---|---|');
+    for (const w of waiting) {
+      console.log(`| ${w.size} | ${pct(w.share)} | ${(w.share / Math.max(canvas, 1e-9)).toFixed(1)}× | ` +
+        `${mb(w.heap)} | ${mb(w.wasm)} |`);
+    }
+    console.log(`\nFloors: a static canvas ${pct(canvas)}, a blank page ${pct(blank)}.\n`);
   } finally {
     await close();
   }
