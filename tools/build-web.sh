@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 prefix=${WASM_DEPS_PREFIX:-/opt/wasm-deps}
 tools/build-wasm-deps.sh "$prefix"
 
-# brotli writes the .br copies beside the files; terser (from npm) shrinks the scripts.
+# brotli writes the .br copies beside the files; terser and csso (from npm) shrink the
+# scripts and the style sheet.
 if ! command -v brotli >/dev/null; then
   apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends brotli \
     || { apt-get -o DPkg::Lock::Timeout=600 update -q && apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends brotli; }

@@ -442,13 +442,18 @@ try {
         await checkAxe(page, `the menu at ${name}`);
         // The menu's button puts the page in full screen and back; the board fills it.
         const fullScreen = page.locator('#fullscreen');
+        // The label follows the browser's fullscreenchange event, which comes a frame after the change.
+        const labelBecomes = (text) => page.waitForFunction((wanted) =>
+          document.getElementById('fullscreen').textContent === wanted, text, { timeout: 5000 })
+          .then(() => text, async () => fullScreen.textContent());
         await fullScreen.click();
         await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
-        const label = await fullScreen.textContent();
+        const label = await labelBecomes('전체 화면 끄기');
         await fullScreen.click();
         await page.waitForFunction(() => document.fullscreenElement === null);
+        const back = await labelBecomes('전체 화면');
         check(`${name}: the menu's full-screen button fills the screen and its label offers the way back`,
-          label === '전체 화면 끄기' && (await fullScreen.textContent()) === '전체 화면', label);
+          label === '전체 화면 끄기' && back === '전체 화면', `${label} / ${back}`);
       }
 
       await page.locator('#start').click();
