@@ -48,8 +48,7 @@ void GameFlow::apply(const Action& action)
             [this](const action::Answer& chosen) { _handle_choice(chosen.option); },
             [this](const action::MoveFocus& move) {
                 if (current.answering()) {
-                    current.keyboard_focus_index =
-                        move_focus(current.option_rects, current.keyboard_focus_index, move.direction);
+                    current.keyboard_focus_index = option_after_move(move.direction);
                 } else if (current.state == GameState::SETTINGS) {
                     // One column: the toggles, then the way back.
                     const int step = move.direction == Direction::up ? -1 : move.direction == Direction::down ? 1 : 0;
@@ -118,8 +117,41 @@ void GameFlow::_prepare_trial()
     const Trial* trial = level_manager->current_trial();
     _layout(trial ? static_cast<int>(trial->options.size()) : 0);
     current.keyboard_focus_index = 0;
+    current.ruled_out.clear();
+    current.retrying = false;
+    current.answer_shown = false;
     current.study_phase = trial && !trial->study_text.empty();
     current.state = GameState::PLAYING;
+}
+
+void GameFlow::retry_question()
+{
+    current.retrying = false;
+    current.state = GameState::PLAYING;
+    // The ring goes to the first option still open, so Enter chooses something.
+    for (int option = 0; option < static_cast<int>(current.option_rects.size()); ++option) {
+        if (!current.is_ruled_out(option)) {
+            current.keyboard_focus_index = option;
+            break;
+        }
+    }
+}
+
+int GameFlow::option_after_move(Direction direction) const
+{
+    // Past a ruled-out option to the next open one the same way; none: the ring stays.
+    int at = current.keyboard_focus_index;
+    for (std::size_t step = 0; step < current.option_rects.size(); ++step) {
+        const int next = move_focus(current.option_rects, at, direction);
+        if (next == at) {
+            break;
+        }
+        if (!current.is_ruled_out(next)) {
+            return next;
+        }
+        at = next;
+    }
+    return current.keyboard_focus_index;
 }
 
 void GameFlow::_layout(int option_count)
@@ -134,23 +166,46 @@ void GameFlow::_layout(int option_count)
 
 void GameFlow::_handle_choice(int option_index)
 {
-    if (!current.answering() || option_index < 0 || option_index >= static_cast<int>(current.option_rects.size())) {
+    if (!current.answering() || option_index < 0 || option_index >= static_cast<int>(current.option_rects.size()) ||
+        current.is_ruled_out(option_index)) {
         return;
     }
     // The ring then marks what was chosen, whichever way it was chosen.
     current.keyboard_focus_index = option_index;
-    const bool correct = level_manager->check_answer(option_index);
-    for (AnswerCount* count : {&current.game_answers, &current.level_answers}) {
-        ++count->answered;
-        count->right += correct ? 1 : 0;
+    const bool second_try = !current.ruled_out.empty();
+    bool correct = false;
+    if (second_try) {
+        // Only first tries count towards the score, the provider's included.
+        const Trial* trial = level_manager->current_trial();
+        correct = trial != nullptr && option_index == trial->correct_index;
+    } else {
+        correct = level_manager->check_answer(option_index);
     }
-    // The row carries the game's count as it stands after every answer.
+    for (AnswerCount* count : {&current.game_answers, &current.level_answers}) {
+        count->answered += second_try ? 0 : 1;
+        count->right += correct && !second_try ? 1 : 0;
+        count->shown += !correct && second_try ? 1 : 0;
+    }
+    // The row carries the game's count as it stands after every answer: every
+    // wrong try is a wrong action, every answer shown a hint.
     logger.set_metric("correct_actions", current.game_answers.right);
-    logger.set_metric("wrong_actions", current.game_answers.wrong());
+    logger.set_metric("wrong_actions", current.game_answers.wrong() + current.game_answers.shown);
+    if (current.settings.try_again) {
+        logger.set_metric("hints_used", current.game_answers.shown);
+    }
     logger.set_metric("score", current.game_answers.right);
     logger.note_answer();
     if (correct) {
         _set_feedback("correct", COLORS.SUCCESS);
+    } else if (second_try) {
+        // Shown plainly, and for longer: the whole word in the sentence, the right option marked.
+        current.ruled_out.push_back(option_index);
+        current.answer_shown = true;
+        _set_feedback("answer_shown", COLORS.ERROR, 2 * feedback_length);
+    } else if (current.settings.try_again) {
+        current.ruled_out.push_back(option_index);
+        current.retrying = true;
+        _set_feedback("try_again_prompt", COLORS.ERROR);
     } else {
         _set_feedback("wrong", COLORS.ERROR);
     }
@@ -213,11 +268,11 @@ void GameFlow::back_to_menu()
     current.state = GameState::MENU;
 }
 
-void GameFlow::_set_feedback(std::string_view message_key, Color color)
+void GameFlow::_set_feedback(std::string_view message_key, Color color, int frames)
 {
     current.feedback_text = language_manager.get_text(message_key);
     current.feedback_color = color;
-    current.feedback_timer = feedback_length;
+    current.feedback_timer = frames > 0 ? frames : feedback_length;
 }
 
 void GameFlow::tick()
@@ -225,7 +280,11 @@ void GameFlow::tick()
     if (current.feedback_timer > 0) {
         --current.feedback_timer;
         if (current.feedback_timer == 0 && current.state == GameState::FEEDBACK) {
-            _advance_after_feedback();
+            if (current.retrying) {
+                retry_question();
+            } else {
+                _advance_after_feedback();
+            }
         }
     }
 }

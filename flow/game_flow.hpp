@@ -10,6 +10,7 @@
 #include "flow/settings.hpp"
 #include "log/shared_session_logger.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,8 +40,11 @@ public:
 
 // Answers given: the one count the screens, the summaries and the log's row read.
 struct AnswerCount {
+    // First tries: the score counts them alone.
     int right = 0;
     int answered = 0;
+    // Questions whose answer was shown after a second wrong try.
+    int shown = 0;
 
     [[nodiscard]] int wrong() const { return answered - right; }
     friend bool operator==(const AnswerCount&, const AnswerCount&) = default;
@@ -63,6 +67,12 @@ struct FlowState {
     int settings_focus = 0;
     AnswerCount game_answers;
     AnswerCount level_answers;
+    // With "try again" on, for the question on show: the options tried wrong
+    // (they cannot be chosen again), whether the feedback on show leads back to
+    // the same question, and whether its answer is shown after two wrong tries.
+    std::vector<int> ruled_out;
+    bool retrying = false;
+    bool answer_shown = false;
     bool study_phase = false;
     std::vector<StudyScreen> study_screens;
     int study_index = 0;
@@ -72,6 +82,10 @@ struct FlowState {
     std::optional<Rect> board_rect;
     std::optional<Rect> prompt_rect;
 
+    [[nodiscard]] bool is_ruled_out(int option) const
+    {
+        return std::find(ruled_out.begin(), ruled_out.end(), option) != ruled_out.end();
+    }
     [[nodiscard]] int total_score() const { return game_answers.right; }
     [[nodiscard]] int total_trials() const { return game_answers.answered; }
     [[nodiscard]] bool level_study_active() const
@@ -132,7 +146,11 @@ private:
     void toggle_setting(int index);
     void _ensure_session_started();
     void _finish_session(std::string_view status);
-    void _set_feedback(std::string_view message_key, Color color);
+    void _set_feedback(std::string_view message_key, Color color, int frames = 0);
+    // After a first wrong try with "try again" on: the same question, the option ruled out.
+    void retry_question();
+    // The keyboard's move among the options still open to a choice.
+    [[nodiscard]] int option_after_move(Direction direction) const;
     [[nodiscard]] bool on_scrolling_screen() const;
 
     struct PointerDrag {

@@ -8,6 +8,9 @@
 // The defaults are the game as it always was.
 struct GameSettings {
     bool high_contrast = false;
+    // After a wrong answer the player tries once more, the option chosen ruled
+    // out; after a second wrong try the answer is shown before the game goes on.
+    bool try_again = false;
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };

@@ -132,7 +132,7 @@ using Record = CsvRecord;
 
 // Where the columns the records need stand in this file's rows.
 struct Columns {
-    std::optional<std::size_t> game, status, started, ended, duration, levels, correct, wrong, score;
+    std::optional<std::size_t> game, status, started, ended, duration, levels, correct, wrong, hints, score;
 };
 
 bool is_header(Record record)
@@ -148,7 +148,7 @@ template <typename Names> Columns columns_named(const Names& names)
         {"ended_at", &columns.ended},        {"duration_seconds", &columns.duration},
         {"levels_cleared", &columns.levels}, {"correct_actions", &columns.correct},
         {"wrong_actions", &columns.wrong},   {"game", &columns.game},
-        {"score", &columns.score},
+        {"score", &columns.score},           {"hints_used", &columns.hints},
     };
     std::size_t index = 0;
     for (const auto& name : names) {
@@ -193,11 +193,14 @@ bool read_count(const std::optional<std::size_t>& column, Record record, long lo
     return error == std::errc() && end == last && out >= 0;
 }
 
-// Right and wrong answers together; a hand-edited row's huge counts stop at the largest number.
+// The questions answered: the right first tries, and the wrong tries less one
+// for each answer shown (its question had two; a hand-edited row claiming more
+// answers shown than that counts no more). Huge counts stop at the largest number.
 long long answers_of(const SessionRecord& session)
 {
     const long long most = std::numeric_limits<long long>::max();
-    return session.correct > most - session.wrong ? most : session.correct + session.wrong;
+    const long long wrong = session.wrong - std::clamp(session.hints, 0LL, session.wrong / 2);
+    return session.correct > most - wrong ? most : session.correct + wrong;
 }
 
 // The game names of a log, one string for the rows that name the same game.
@@ -235,6 +238,10 @@ std::optional<SessionRecord> read_record(const Columns& columns, Record record, 
     if (!read_count(columns.levels, record, session.levels_cleared) ||
         !read_count(columns.correct, record, session.correct) || !read_count(columns.wrong, record, session.wrong)) {
         return std::nullopt;
+    }
+    // A hint column a carer emptied costs the row nothing: no hints.
+    if (!read_count(columns.hints, record, session.hints)) {
+        session.hints = 0;
     }
     // Only to know a row again; a carer's edit there costs the row nothing.
     if (const Field game = field_of(columns.game, record); game.value && !game.value->empty()) {

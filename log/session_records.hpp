@@ -23,13 +23,16 @@ struct SessionRecord {
     // row itself tells: a completed game went through all of them, a stopped
     // one through every six answers given.
     long long levels_cleared = 0;
-    long long correct = 0;
-    long long wrong = 0;
-    long long score = 0; // -1 when the row's score cannot be read
+    long long correct = 0; // right at the first try
+    long long wrong = 0;   // every wrong try
+    long long score = 0;   // -1 when the row's score cannot be read
     // The row's game, only to know the row again; null when it names none.
     // Shared by the rows that name the same one: a long log is read without
     // a string made for each of its rows.
     std::shared_ptr<const std::string> game;
+    // Answers shown after a second wrong try ("try again"): each of those
+    // questions counts two wrong tries, so it stands for one answer less.
+    long long hints = 0;
 };
 
 struct LogReading {

@@ -1356,6 +1356,77 @@ TEST_F(Play, SettingsOpenFromTheMenuToggleByEveryInputAndOutliveARestart)
     EXPECT_EQ(csv(), rows) << "the log is untouched";
 }
 
+TEST_F(Play, TryAgainRulesOutAWrongOptionThenShowsTheAnswerAndCountsEveryTry)
+{
+    game->apply(action::UseSettings{GameSettings{.try_again = true}});
+    // Feedback passes until the game shows a question again (or leaves the question).
+    const auto after_feedback = [this] {
+        int passes = 0;
+        while (game->view().state == GameState::FEEDBACK && passes < 1000) {
+            pass();
+            ++passes;
+        }
+        return passes;
+    };
+    key(SDLK_SPACE);
+    pass(true);
+    int right = correct_index();
+    const int first_wrong = (right + 1) % 4;
+
+    // A wrong first try: the same question again, that option ruled out.
+    click(option_centre(first_wrong));
+    pass(true);
+    ASSERT_EQ(game->view().state, GameState::FEEDBACK);
+    EXPECT_EQ(game->view().feedback_text, "한 번 더 골라 보세요.");
+    after_feedback();
+    ASSERT_EQ(game->view().state, GameState::PLAYING);
+    EXPECT_EQ(game->game_flow().level_info().question, 1) << "the same question";
+    EXPECT_EQ(game->view().ruled_out, std::vector<int>{first_wrong});
+    EXPECT_NE(game->view().keyboard_focus_index, first_wrong) << "the ring leaves the option ruled out";
+    click(option_centre(first_wrong));
+    pass();
+    EXPECT_EQ(game->view().state, GameState::PLAYING) << "an option ruled out cannot be chosen again";
+    for (const SDL_Keycode move : {SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_RIGHT}) {
+        key(move);
+        pass();
+        EXPECT_NE(game->view().keyboard_focus_index, first_wrong) << "the arrows pass it by";
+    }
+    // Right at the second try: no score, on to the next question.
+    click(option_centre(right));
+    pass(true);
+    EXPECT_EQ(game->view().feedback_text, "맞았습니다.");
+    after_feedback();
+    EXPECT_EQ(game->game_flow().level_info().question, 2);
+    EXPECT_TRUE(game->view().ruled_out.empty());
+    EXPECT_EQ(game->view().game_answers, (AnswerCount{0, 1, 0}));
+
+    // Wrong twice: the answer is shown, for twice as long as a feedback.
+    right = correct_index();
+    click(option_centre((right + 1) % 4));
+    pass();
+    after_feedback();
+    click(option_centre((right + 2) % 4));
+    pass(true);
+    EXPECT_TRUE(game->view().answer_shown);
+    EXPECT_EQ(game->view().feedback_text, "정답을 확인해 보세요.");
+    EXPECT_EQ(after_feedback(), 2 * game->feedback_frames() - 1);
+    EXPECT_EQ(game->game_flow().level_info().question, 3);
+    EXPECT_FALSE(game->view().answer_shown);
+
+    // Right at once, as ever; then the session ends.
+    click(option_centre(correct_index()));
+    pass();
+    after_feedback();
+    EXPECT_EQ(game->view().game_answers, (AnswerCount{1, 3, 1}));
+    EXPECT_EQ(game->game_flow().level_info().score, 1) << "the level's score counts first tries";
+    key(SDLK_ESCAPE);
+    pass();
+    // correct (first tries), wrong (every wrong try), hints (answers shown), restarts, score.
+    EXPECT_EQ(read_whole_file(logs / "orvanta_61_word_completion_sessions.csv"),
+              HEADER + "orvanta_61_word_completion,stopped,2025-03-14T09:05:02,2025-03-14T09:31:47,1605,ko,0,1,3,1,0,"
+                       "1\r\n");
+}
+
 TEST_F(Play, SettingsGoWhereTheRowsGoWhenTheLogsFolderCannotTakeThem)
 {
     const std::string name = "orvanta_61_word_completion_settings.txt";

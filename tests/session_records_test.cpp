@@ -120,6 +120,32 @@ TEST(LogReader, TableOfFiles)
     EXPECT_EQ(s.levels_cleared, 1);
 }
 
+TEST(LogReader, AnswersShownAfterTwoWrongTriesCountOneQuestionEach)
+{
+    // correct, wrong, hints -> questions answered (and so levels), first-try accuracy
+    struct Case {
+        const char* counts;
+        long long levels;
+        int percent;
+    };
+    const Case cases[] = {
+        {"6,0,0", 1, 100}, {"0,6,0", 1, 0}, // six wrong answers, no second tries
+        {"3,5,2", 1, 50},                   // two questions shown (4 wrong tries), one right at the second try
+        {"4,4,2", 1, 67},                   // two questions shown, none right at a second try
+        {"4,1,9", 0, 80},                   // more answers shown than wrong tries allow (hand-edited): counted as none
+        {"6,6,", 2, 50},                    // an emptied hint column: no hints
+    };
+    for (const Case& c : cases) {
+        const LogReading reading = read_log_text(HEADER +
+                                                 "orvanta_61_word_completion,stopped,2026-12-02T09:00:00,"
+                                                 "2026-12-02T09:05:00,300,ko,0," +
+                                                 std::string(c.counts) + ",0,3\r\n");
+        ASSERT_EQ(reading.sessions.size(), 1U) << c.counts;
+        EXPECT_EQ(reading.sessions[0].levels_cleared, c.levels) << c.counts;
+        EXPECT_EQ(accuracy_percent(reading.sessions[0]), c.percent) << c.counts;
+    }
+}
+
 TEST(LogReader, BothFilesMergedByStartTimeAndNeverWritten)
 {
     const fs::path dir = fs::temp_directory_path() / ("jogakmal_records_" + std::to_string(::getpid()));

@@ -51,6 +51,8 @@ TEST(Texts, EveryKeyGivesItsText)
         {"setting_on", "켜짐"},
         {"setting_off", "꺼짐"},
         {"settings_back", "돌아가기 (Esc)"},
+        {"try_again_prompt", "한 번 더 골라 보세요."},
+        {"answer_shown", "정답을 확인해 보세요."},
         {"license_title", "게임 안내"},
         {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
         {"press_esc_more", "아래로 내리면 더 있습니다. ESC 또는 화면 터치로 돌아갑니다."},
