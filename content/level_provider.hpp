@@ -24,6 +24,11 @@ struct Trial {
     // The correct index is the position of the first option equal to the answer
     // (-1, never a valid answer, if the options lack it).
     Trial(std::string prompt_text, std::string answer_text, std::vector<std::string> option_texts);
+
+    // The sentence with the covered syllables uncovered: the right option's
+    // leading syllables in place of the marks. The prompt as it is when there
+    // is no mark or no right option.
+    [[nodiscard]] std::string prompt_with_answer() const;
 };
 
 struct LevelInfo {

@@ -23,8 +23,9 @@ struct SettingToggle {
     bool GameSettings::*value;
 };
 
-inline constexpr std::array<SettingToggle, 1> SETTING_TOGGLES{{
+inline constexpr std::array<SettingToggle, 2> SETTING_TOGGLES{{
     {"setting_high_contrast", "high_contrast", &GameSettings::high_contrast},
+    {"setting_try_again", "try_again", &GameSettings::try_again},
 }};
 
 // As the settings file holds them: one "key=value" line each, 1 or 0.

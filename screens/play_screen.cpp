@@ -232,17 +232,19 @@ void PlayScreen::_draw_gameplay(const Frame& frame, const Trial& trial)
         UIRenderer::Lines{numbered(frame.texts.get_text("score"), info.score)});
 
     draw_panel(frame.target, board, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
+    // After two wrong tries the sentence shows the whole word.
+    const std::string prompt = view.answer_shown ? trial.prompt_with_answer() : trial.prompt;
     if (!trial.images.empty()) {
         _draw_image_row(frame, board, trial.images);
     } else if (!trial.image.empty()) {
         if (SDL_Surface* picture = load_icon_in(setup.icon_dir, trial.image, std::min(300, board.h - 24))) {
             blit_at(frame.target, picture, place_rect(picture->w, picture->h, Anchor::center, board.center()));
         } else if (!setup.browser_build) {
-            draw_wrapped_text(frame.target, trial.prompt, frame.ui.medium(), COLORS.BLACK, *view.prompt_rect, 8,
+            draw_wrapped_text(frame.target, prompt, frame.ui.medium(), COLORS.BLACK, *view.prompt_rect, 8,
                               TextAlign::center, &frame.ui.text_images());
         }
     } else {
-        _draw_fitted_text(frame, *view.prompt_rect, trial.prompt);
+        _draw_fitted_text(frame, *view.prompt_rect, prompt);
     }
 
     if (view.study_phase) {
@@ -267,10 +269,23 @@ void PlayScreen::draw_options(const Frame& frame, const Trial& trial)
             continue;
         }
         const std::string& option = i < trial.options.size() ? trial.options[i] : std::string();
+        // An option tried wrong is greyed and struck through; the answer shown
+        // after two wrong tries is framed in green with a tick.
+        const bool ruled_out = frame.view.is_ruled_out(static_cast<int>(i));
+        const Color text = ruled_out ? COLORS.DARK_GRAY : COLORS.BLACK;
         draw_button(frame.target, rect, setup.browser_build ? std::string_view() : std::string_view(option),
-                    frame.ui.medium(), COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
-        _add_web_content_block(
-            rect, option, {setup.sizes.font_medium, 800, frame.target.shown(COLORS.BLACK), 14, 8, OPTION_LINE_HEIGHT});
+                    frame.ui.medium(), ruled_out ? COLORS.LIGHT_GRAY : COLORS.WHITE, COLORS.PANEL_BORDER, text);
+        if (ruled_out) {
+            draw_thick_line(frame.target, {rect.x + 24, rect.center().y}, {rect.right() - 24, rect.center().y}, 4,
+                            COLORS.DARK_GRAY);
+        }
+        if (frame.view.answer_shown && static_cast<int>(i) == trial.correct_index) {
+            draw_rounded_outline(frame.target, rect, COLORS.SUCCESS, 6, 18);
+            const int mark = rect.h / 2;
+            draw_answer_mark(frame.target, {rect.x + 18, rect.center().y - mark / 2, mark, mark}, true, COLORS.SUCCESS);
+        }
+        _add_web_content_block(rect, option,
+                               {setup.sizes.font_medium, 800, frame.target.shown(text), 14, 8, OPTION_LINE_HEIGHT});
     }
     if (!option_rects.empty()) {
         const auto focus = static_cast<std::size_t>(

@@ -157,6 +157,22 @@ void draw_rounded_outline(const DrawTarget& target, const Rect& board_rect, Colo
     }
 }
 
+void draw_answer_mark(const DrawTarget& target, const Rect& square, bool right, Color color)
+{
+    const int s = square.w;
+    const int width = std::max(4, s / 8);
+    const auto at = [&](int x_percent, int y_percent) {
+        return Point{square.x + s * x_percent / 100, square.y + s * y_percent / 100};
+    };
+    if (right) {
+        draw_thick_line(target, at(10, 52), at(38, 80), width, color);
+        draw_thick_line(target, at(38, 80), at(90, 20), width, color);
+    } else {
+        draw_thick_line(target, at(18, 18), at(82, 82), width, color);
+        draw_thick_line(target, at(82, 18), at(18, 82), width, color);
+    }
+}
+
 void draw_panel(const DrawTarget& target, const Rect& rect, Color fill_color, Color border_color, int radius,
                 int border_width)
 {

@@ -29,6 +29,9 @@ void draw_rounded_outline(const DrawTarget& target, const Rect& rect, Color colo
 // A straight line `width` pixels thick, as square stamps along the way.
 void draw_thick_line(const DrawTarget& target, Point from, Point to, int width, Color color);
 
+// A tick (right) or a cross (wrong) filling `square`.
+void draw_answer_mark(const DrawTarget& target, const Rect& square, bool right, Color color);
+
 void draw_panel(const DrawTarget& target, const Rect& rect, Color fill_color, Color border_color, int radius = 20,
                 int border_width = 2);
 

@@ -246,27 +246,6 @@ int UIRenderer::feedback_box_top() const
     return feedback_box_rect(sizes.width, sizes.height, 0, medium() ? TTF_FontHeight(medium()) : 0).y;
 }
 
-namespace {
-
-// A tick for a right answer, a cross for a wrong one, drawn in `square`.
-void draw_feedback_mark(const DrawTarget& target, const Rect& square, bool right, Color color)
-{
-    const int s = square.w;
-    const int width = std::max(4, s / 8);
-    const auto at = [&](int x_percent, int y_percent) {
-        return Point{square.x + s * x_percent / 100, square.y + s * y_percent / 100};
-    };
-    if (right) {
-        draw_thick_line(target, at(10, 52), at(38, 80), width, color);
-        draw_thick_line(target, at(38, 80), at(90, 20), width, color);
-    } else {
-        draw_thick_line(target, at(18, 18), at(82, 82), width, color);
-        draw_thick_line(target, at(82, 18), at(18, 82), width, color);
-    }
-}
-
-} // namespace
-
 void UIRenderer::default_draw_feedback(const std::string& text, Color color) const
 {
     SDL_Surface* image = text_cache.image(medium(), text, color);
@@ -283,7 +262,7 @@ void UIRenderer::default_draw_feedback(const std::string& text, Color color) con
     draw_rounded_outline(target(), box, color, 3, 14);
     if (marked) {
         const Rect square{text_rect.x, text_rect.center().y - mark_size / 2, mark_size, mark_size};
-        draw_feedback_mark(target(), square, color == COLORS.SUCCESS, color);
+        draw_answer_mark(target(), square, color == COLORS.SUCCESS, color);
     }
     draw_text(target(), medium(), text, color, Anchor::topleft, {text_rect.x + mark_room, text_rect.y}, &text_cache);
 }

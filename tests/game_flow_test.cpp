@@ -1290,10 +1290,13 @@ TEST(SettingsFile, KeepsWhatItCanReadAndDropsTheRest)
             << c.text << " over " << c.system_default;
     }
     for (const bool on : {false, true}) {
-        const GameSettings settings{on};
-        EXPECT_EQ(parse_settings(settings_text(settings)), settings);
+        for (const GameSettings settings : {GameSettings{on, false}, GameSettings{on, true}}) {
+            EXPECT_EQ(parse_settings(settings_text(settings)), settings);
+        }
     }
-    EXPECT_EQ(settings_text(GameSettings{true}), "high_contrast=1\n");
+    EXPECT_TRUE(parse_settings("try_again=1\n").try_again);
+    EXPECT_FALSE(parse_settings("try_again=1\n").high_contrast) << "each line for itself";
+    EXPECT_EQ(settings_text(GameSettings{true}), "high_contrast=1\ntry_again=0\n");
 }
 
 } // namespace
@@ -1313,7 +1316,7 @@ TEST_F(Play, SettingsOpenFromTheMenuToggleByEveryInputAndOutliveARestart)
     touch(toggle.center());
     pass(true);
     EXPECT_TRUE(game->view().settings.high_contrast);
-    EXPECT_EQ(read_whole_file(file), "high_contrast=1\n");
+    EXPECT_EQ(read_whole_file(file), "high_contrast=1\ntry_again=0\n");
     // Space on the focused toggle turns it off again, a click on it back on.
     key(SDLK_SPACE);
     pass(true);
@@ -1448,7 +1451,7 @@ TEST_F(Play, SettingsGoWhereTheRowsGoWhenTheLogsFolderCannotTakeThem)
     start(false, true);
     toggle_high_contrast();
     ASSERT_TRUE(game->view().settings.high_contrast);
-    EXPECT_EQ(read_whole_file(logs / "user" / name), "high_contrast=1\n");
+    EXPECT_EQ(read_whole_file(logs / "user" / name), "high_contrast=1\ntry_again=0\n");
     game.reset();
     start(false, true);
     EXPECT_TRUE(game->view().settings.high_contrast) << "kept beside the fallback's rows across a restart";
@@ -1457,7 +1460,7 @@ TEST_F(Play, SettingsGoWhereTheRowsGoWhenTheLogsFolderCannotTakeThem)
     fs::remove(logs / "program");
     toggle_high_contrast();
     ASSERT_FALSE(game->view().settings.high_contrast);
-    EXPECT_EQ(read_whole_file(logs / log_folder / name), "high_contrast=0\n");
+    EXPECT_EQ(read_whole_file(logs / log_folder / name), "high_contrast=0\ntry_again=0\n");
     game.reset();
     start(false, true);
     EXPECT_FALSE(game->view().settings.high_contrast);

@@ -181,6 +181,32 @@ int main(int argc, char** argv)
     pass(game);
     save(game, out / "feedback-high-contrast.png");
 
+    // Back to the standard look, "try again" on: a wrong try, the question
+    // again with that option ruled out, and the answer shown after a second one.
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_s);
+    push_key(SDLK_SPACE);
+    push_key(SDLK_DOWN);
+    push_key(SDLK_SPACE);
+    pass(game);
+    save(game, out / "settings-try-again.png");
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_SPACE);
+    pass(game);
+    const int right = game.levels().get_current_trial()->correct_index;
+    game._handle_choice((right + 1) % 4);
+    pass(game);
+    save(game, out / "try-again-feedback.png");
+    while (game.view().state == GameState::FEEDBACK) {
+        game.handle_events();
+        game.update();
+    }
+    pass(game);
+    save(game, out / "try-again.png");
+    game._handle_choice((right + 2) % 4);
+    pass(game);
+    save(game, out / "answer-shown.png");
+
     game.shut_down_media_layer();
     std::filesystem::remove_all(logs);
     return 0;

@@ -50,6 +50,7 @@ TEST(Texts, EveryKeyGivesItsText)
         {"setting_high_contrast", "고대비 화면"},
         {"setting_on", "켜짐"},
         {"setting_off", "꺼짐"},
+        {"setting_try_again", "틀리면 다시 풀기"},
         {"settings_back", "돌아가기 (Esc)"},
         {"try_again_prompt", "한 번 더 골라 보세요."},
         {"answer_shown", "정답을 확인해 보세요."},

@@ -161,17 +161,19 @@ TEST_P(Screens, SettingsScreenHoldsItsTogglesWholeAndApart)
 {
     const SettingsScreen settings(sizes.width, sizes.height);
     const std::vector<Rect> toggles = settings.toggle_rects();
-    ASSERT_EQ(toggles.size(), 1U);
+    ASSERT_EQ(toggles.size(), SETTING_TOGGLES.size());
     const Rect title = expected_rect(ui->large(), "설정", Anchor::center, {sizes.width / 2, 120});
     int above = title.bottom();
-    for (const Rect& toggle : toggles) {
+    for (std::size_t i = 0; i < toggles.size(); ++i) {
+        const Rect& toggle = toggles[i];
+        const std::string label = texts.get_text(SETTING_TOGGLES[i].text_key);
         EXPECT_GT(toggle.y, above) << "a toggle overlaps what is above it";
         EXPECT_GE(toggle.x, 0);
         EXPECT_LE(toggle.right(), sizes.width);
         EXPECT_GE(toggle.h, 64) << "a large target for unsteady hands";
         // The box (28 + 52 + 24 px), the label, a gap, the state and the margin.
         const int longest_state = std::max(text_width(ui->medium(), "켜짐"), text_width(ui->medium(), "꺼짐"));
-        EXPECT_LE(104 + text_width(ui->medium(), "고대비 화면") + 40 + longest_state + 28, toggle.w);
+        EXPECT_LE(104 + text_width(ui->medium(), label) + 40 + longest_state + 28, toggle.w) << label;
         EXPECT_LE(TTF_FontHeight(ui->medium()), toggle.h - 12);
         above = toggle.bottom() + 12; // the focus ring's room
     }

@@ -276,7 +276,9 @@ TEST_F(Overlay, TheSettingsPanelAndTheLookReachThePageOnlyWhenTheyAreNotTheDefau
     EXPECT_TRUE(panel.blockPointer && !panel.menuVisible && !panel.hudVisible && !panel.modalVisible);
     EXPECT_EQ(page.sent.back().substr(page.sent.back().find(", \"settings\"")),
               ", \"settings\": {\"title\": \"\\uc124\\uc815\", \"toggles\": [{\"label\": "
-              "\"\\uace0\\ub300\\ube44 \\ud654\\uba74\", \"on\": false, \"stateText\": \"\\uaebc\\uc9d0\"}]}}");
+              "\"\\uace0\\ub300\\ube44 \\ud654\\uba74\", \"on\": false, \"stateText\": \"\\uaebc\\uc9d0\"}, "
+              "{\"label\": \"\\ud2c0\\ub9ac\\uba74 \\ub2e4\\uc2dc \\ud480\\uae30\", \"on\": false, "
+              "\"stateText\": \"\\uaebc\\uc9d0\"}]}}");
 
     const int focus_before = page.focus_calls;
     page.words = {"setting:0"};
@@ -288,7 +290,7 @@ TEST_F(Overlay, TheSettingsPanelAndTheLookReachThePageOnlyWhenTheyAreNotTheDefau
     EXPECT_TRUE(on.highContrast);
     EXPECT_NE(page.sent.back().find(", \"highContrast\": true, \"settings\": {"), std::string::npos);
     EXPECT_EQ(page.focus_calls, focus_before) << "the toggle keeps the focus on the page's own button";
-    EXPECT_EQ(read_whole_file(logs / "orvanta_61_word_completion_settings.txt"), "high_contrast=1\n");
+    EXPECT_EQ(read_whole_file(logs / "orvanta_61_word_completion_settings.txt"), "high_contrast=1\ntry_again=0\n");
 
     page.words = {"menu"};
     frame();

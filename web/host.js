@@ -236,8 +236,13 @@
         focusStack();
       }
     }
-    blocks.querySelectorAll('button.option').forEach(function (button) {
-      button.setAttribute('aria-disabled', answering ? 'false' : 'true');
+    // An option tried wrong stays out ("try again"); the answer shown is marked.
+    var ruledOut = state.ruledOut || [];
+    blocks.querySelectorAll('button.option').forEach(function (button, index) {
+      var out = ruledOut.indexOf(index) >= 0;
+      button.classList.toggle('ruled-out', out);
+      button.classList.toggle('right-answer', state.rightOption === index);
+      button.setAttribute('aria-disabled', answering && !out ? 'false' : 'true');
     });
   }
 
@@ -261,7 +266,7 @@
         gameTexts = null;
       }
     }
-    return gameTexts || { guide: [], correct: null, wrong: null };
+    return gameTexts || { guide: [], correct: null, wrong: null, tryAgain: null, answerShown: null };
   }
 
   // Right and wrong differ by a mark and a colour, not by their words alone.
@@ -272,7 +277,8 @@
     toast.textContent = text;
     var known = texts();
     toast.classList.toggle('right', text !== '' && text === known.correct);
-    toast.classList.toggle('wrong', text !== '' && text === known.wrong);
+    toast.classList.toggle('wrong', text !== '' &&
+      (text === known.wrong || text === known.tryAgain || text === known.answerShown));
     // On a small screen the toast may lie under the fold: bring it into view.
     if (text && layout === 'stack') {
       toast.scrollIntoView({ block: 'nearest' });

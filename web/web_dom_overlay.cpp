@@ -108,6 +108,11 @@ StatePayload _build_payload(const ChoiceGame& game, const OverlayCapture& captur
     if (active) {
         payload.contentBlocks = game._build_web_content_blocks();
         payload.toastText = capture.toast;
+        payload.ruledOut = game.view().ruled_out;
+        const Trial* trial = game.game_flow().current_trial();
+        if (game.view().answer_shown && trial) {
+            payload.rightOption = trial->correct_index;
+        }
     }
     payload.modal = modal.value_or(ModalRecord{});
     payload.highContrast = game.view().settings.high_contrast;
@@ -290,6 +295,12 @@ std::string payload_json(const StatePayload& payload)
     }
     if (payload.settings) {
         json.member("settings", settings_json(*payload.settings));
+    }
+    if (!payload.ruledOut.empty()) {
+        json.member("ruledOut", json_array(payload.ruledOut, [](int option) { return std::to_string(option); }));
+    }
+    if (payload.rightOption) {
+        json.member("rightOption", std::to_string(*payload.rightOption));
     }
     return json.done();
 }
@@ -492,6 +503,8 @@ std::string page_texts_json(const LanguageManager& texts)
         .member("guide", json_strings(license_lines()))
         .member("correct", json_string(texts.get_text("correct")))
         .member("wrong", json_string(texts.get_text("wrong")))
+        .member("tryAgain", json_string(texts.get_text("try_again_prompt")))
+        .member("answerShown", json_string(texts.get_text("answer_shown")))
         .done();
 }
 

@@ -62,8 +62,8 @@ struct SettingsRecord {
 };
 
 // The 17 members the host page always receives, in this order; then, only
-// when they are not the defaults, "highContrast" (the look the page takes on)
-// and "settings" (the settings panel is on show).
+// when they are not the defaults, "highContrast" (the look the page takes on),
+// "settings" (the settings panel is on show), "ruledOut" and "rightOption".
 struct StatePayload {
     bool menuVisible = false;
     bool hudVisible = false;
@@ -77,6 +77,10 @@ struct StatePayload {
     ModalRecord modal;
     bool highContrast = false;
     std::optional<SettingsRecord> settings;
+    // With "try again" on: the options ruled out on the question on show, and
+    // the right option once the answer is shown.
+    std::vector<int> ruledOut;
+    std::optional<int> rightOption;
 };
 
 [[nodiscard]] StatePayload _build_payload(const ChoiceGame& game, const OverlayCapture& capture);
@@ -181,5 +185,6 @@ private:
 [[nodiscard]] SettingsRecord settings_record(const GameSettings& settings, const LanguageManager& texts);
 
 // The game's texts that the page shows itself, as JSON: "guide" (the guide's
-// lines), "correct" and "wrong" (the feedback texts).
+// lines), "correct" and "wrong" (the feedback texts), "tryAgain" and
+// "answerShown" (the feedback of a wrong try with "try again" on).
 [[nodiscard]] std::string page_texts_json(const LanguageManager& texts);

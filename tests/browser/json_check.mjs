@@ -20,8 +20,10 @@ for (const line of fs.readFileSync(0, 'utf8').split('\n').filter(Boolean)) {
         console.log(`FAIL payload: ${json}`);
       }
     } else if (head === 'pagetexts') {
-      // The texts the page shows itself: the guide's sixteen lines and the two feedback texts.
-      const ok = Object.keys(value).join(',') === 'guide,correct,wrong' && value.guide.length === 16 &&
+      // The texts the page shows itself: the guide's sixteen lines and the feedback texts.
+      const ok = Object.keys(value).join(',') === 'guide,correct,wrong,tryAgain,answerShown' &&
+        value.guide.length === 16 && value.tryAgain === '한 번 더 골라 보세요.' &&
+        value.answerShown === '정답을 확인해 보세요.' &&
         value.guide[0] === '조각말 안내' && value.guide[1] === '' &&
         value.guide[4] === '- 보기 둘은 보이는 글자가 같고, 7단계부터는 대개 넷 다 같습니다.' &&
         value.correct === '맞았습니다.' && value.wrong === '문장을 한 번 더 읽어 보세요.';
