@@ -1430,6 +1430,43 @@ TEST_F(Play, TryAgainRulesOutAWrongOptionThenShowsTheAnswerAndCountsEveryTry)
                        "1\r\n");
 }
 
+#ifndef _WIN32
+TEST_F(Play, ACrashAfterAnAnswerShownLeavesAJournalWhoseRowKeepsTheHint)
+{
+    game->apply(action::UseSettings{GameSettings{.try_again = true}});
+    key(SDLK_SPACE);
+    pass();
+    const int right = correct_index();
+    for (const int wrong : {(right + 1) % 4, (right + 2) % 4}) {
+        click(option_centre(wrong));
+        pass();
+        while (game->view().state == GameState::FEEDBACK && game->view().retrying) {
+            pass();
+        }
+    }
+    ASSERT_TRUE(game->view().answer_shown);
+    // The state a crash leaves: the journal of the open session, and no row.
+    std::vector<std::pair<fs::path, std::string>> journals;
+    for (const auto& entry : fs::directory_iterator(logs)) {
+        if (entry.path().extension() == ".journal") {
+            journals.emplace_back(entry.path(), read_whole_file(entry.path()));
+        }
+    }
+    ASSERT_EQ(journals.size(), 1U);
+    game.reset();
+    fs::remove(logs / "orvanta_61_word_completion_sessions.csv");
+    {
+        std::ofstream(journals[0].first, std::ios::binary) << journals[0].second;
+    }
+
+    start(false, true);
+    EXPECT_EQ(game->session_logger().recover_unfinished_sessions(), 1);
+    // Two wrong tries and the answer shown: the row the next start writes says so.
+    const std::string log = read_whole_file(logs / "orvanta_61_word_completion_sessions.csv");
+    EXPECT_NE(log.find(",ko,0,0,2,1,0,0\r\n"), std::string::npos) << log;
+}
+#endif
+
 TEST_F(Play, SettingsGoWhereTheRowsGoWhenTheLogsFolderCannotTakeThem)
 {
     const std::string name = "orvanta_61_word_completion_settings.txt";

@@ -315,6 +315,36 @@ TEST_F(Overlay, TheSettingsPanelAndTheLookReachThePageOnlyWhenTheyAreNotTheDefau
     }
 }
 
+TEST_F(Overlay, TryAgainTellsThePageWhatIsRuledOutAndWhichAnswerIsShown)
+{
+    game->apply(action::UseSettings{GameSettings{.try_again = true}});
+    page.words = {"start"};
+    frame();
+    EXPECT_EQ(page.sent.back().find("ruledOut"), std::string::npos) << "nothing ruled out yet: nothing said";
+    const int right = game->levels().get_current_trial()->correct_index;
+    const int first = (right + 1) % 4;
+    page.words = {"option:" + std::to_string(first)};
+    frame();
+    EXPECT_EQ(payload().toastText, "한 번 더 골라 보세요.");
+    while (game->view().state == GameState::FEEDBACK) {
+        frame();
+    }
+    EXPECT_EQ(payload().ruledOut, std::vector<int>{first});
+    EXPECT_FALSE(payload().rightOption.has_value());
+    EXPECT_NE(page.sent.back().find(", \"ruledOut\": [" + std::to_string(first) + "]}"), std::string::npos);
+    page.words = {"option:" + std::to_string(first)};
+    frame();
+    EXPECT_EQ(game->view().state, GameState::PLAYING) << "the page's word for an option ruled out changes nothing";
+
+    const int second = (right + 2) % 4;
+    page.words = {"option:" + std::to_string(second)};
+    frame();
+    EXPECT_EQ(payload().rightOption, right);
+    EXPECT_EQ(payload().toastText, "정답을 확인해 보세요.");
+    const std::string question = payload().contentBlocks.at(0).text;
+    EXPECT_EQ(question.find("\u25CB"), std::string::npos) << "the sentence shows the whole word: " << question;
+}
+
 TEST(OptionAction, OnlyTheExactWordNamesAnOption)
 {
     const std::pair<const char*, std::optional<int>> cases[] = {
