@@ -425,14 +425,14 @@ try {
 
       // The settings panel: whole on every screen, large type, large targets.
       await page.locator('#settings-open').click();
-      await waitForStateOf(page, (s) => s.settings, 'the settings panel');
+      const panel = await waitForStateOf(page, (s) => s.settings, 'the settings panel');
       await page.locator('#settings').waitFor({ state: 'visible' });
       await shot(page, `settings-${name}`);
       const settingButtons = await visibleButtons(page);
       const cutInSettings = await allReachable(page, '#settings h2, #settings button', width, height);
       const tinyInSettings = (await textSizes(page)).filter((t) => t.size < 24);
       check(`${name}: the settings panel is whole on screen or a scroll away, buttons at least 44 px, text at least 24 px`,
-        settingButtons.length === 2 && settingButtons.every((b) => b.width >= 44 && b.height >= 44) &&
+        settingButtons.length === panel.settings.toggles.length + 1 && settingButtons.every((b) => b.width >= 44 && b.height >= 44) &&
         cutInSettings.length === 0 && tinyInSettings.length === 0,
         JSON.stringify({ settingButtons, cutInSettings, tinyInSettings }));
       await checkPairs('the settings panel');

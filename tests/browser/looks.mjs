@@ -94,7 +94,7 @@ try {
       check('a click turns it on: the switch, the page\'s colours and the kept value follow, the focus stays',
         await toggle(page).getAttribute('aria-checked') === 'true' &&
         (await toggle(page).textContent()).endsWith('켜짐') && on.paper === 'rgb(255, 255, 255)' &&
-        await kept(page) === 'high_contrast=1\n' &&
+        await kept(page) === 'high_contrast=1\ntry_again=0\n' &&
         await toggle(page).evaluate((node) => node === document.activeElement), JSON.stringify(on));
       await page.keyboard.press('Tab'); // the ring, as a keyboard user sees it, on the way back
       await shot(page, 'settings-high-contrast');
@@ -163,7 +163,7 @@ try {
       await page.reload();
       const off = await waitForStateOf(page, (s) => s.menuVisible, 'the menu after the second reload', 30000);
       check('Enter, Space and Esc turn it off again, for good', !off.highContrast &&
-        !(await pageLook(page)).highContrast && await kept(page) === 'high_contrast=0\n');
+        !(await pageLook(page)).highContrast && await kept(page) === 'high_contrast=0\ntry_again=0\n');
       check('the settings leave the log alone', await readLogOf(page) === logBefore && logBefore.split('\n').length === 3,
         JSON.stringify(logBefore));
     } catch (error) {
@@ -188,6 +188,77 @@ try {
         menu.highContrast === true && (await pageLook(page)).highContrast);
     } catch (error) {
       check('the touch run', false, String(error && error.stack || error));
+    } finally {
+      await context.close();
+    }
+  }
+
+  // "틀리면 다시 풀기" on a phone, where the options are the page's own buttons.
+  {
+    const context = await browser.newContext({ viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true });
+    try {
+      const { page } = await openGame(context);
+      await page.locator('#settings-open').tap();
+      await waitForStateOf(page, (s) => s.settings, 'the panel');
+      const tryAgain = page.locator('#settings-toggles button').nth(1);
+      check('the panel offers "틀리면 다시 풀기", off', (await tryAgain.textContent()) === '틀리면 다시 풀기꺼짐');
+      await tryAgain.tap();
+      await waitForStateOf(page, (s) => s.settings && s.settings.toggles[1].on, 'try again on');
+      await page.locator('#settings-back').tap();
+      await waitForStateOf(page, (s) => s.menuVisible, 'the menu');
+      await page.locator('#start').tap();
+      const seen = { wrong: 0, shown: 0, right: 0, ruledOutIgnored: false, marked: false };
+      // Each question: the first open option, until a question has gone wrong twice.
+      while (seen.shown === 0 && seen.right + seen.wrong < 30) {
+        const state = await waitForStateOf(page, (s) => s.hudVisible && s.toastText === '', 'a question');
+        const ruledOut = state.ruledOut || [];
+        const buttons = page.locator('button.option');
+        if (ruledOut.length > 0) {
+          const out = buttons.nth(ruledOut[0]);
+          const disabled = await out.getAttribute('aria-disabled') === 'true' &&
+            await out.evaluate((node) => node.classList.contains('ruled-out') &&
+              getComputedStyle(node).textDecorationLine === 'line-through');
+          const before = (await page.evaluate(() => window.__jogakmalPayloads.length));
+          await out.tap({ force: true }); // as a finger would, disabled or not
+          await page.waitForTimeout(300); // a tap that must change nothing has no state to wait for
+          const after = JSON.parse(await page.evaluate(() => window.__jogakmalPayloads.at(-1)));
+          seen.ruledOutIgnored = disabled && after.toastText === '' &&
+            (await page.evaluate(() => window.__jogakmalPayloads.length)) === before;
+        }
+        const choice = [0, 1, 2, 3].find((index) => !ruledOut.includes(index));
+        await buttons.nth(choice).tap();
+        const feedback = await waitForStateOf(page, (s) => s.toastText !== '', 'the feedback');
+        const toast = await page.locator('#toast').evaluate((node) => ({ wrong: node.classList.contains('wrong'),
+          mark: getComputedStyle(node, '::before').content }));
+        if (feedback.toastText === '맞았습니다.') {
+          seen.right += 1;
+        } else {
+          seen.wrong += 1;
+          check(`a wrong try's toast ("${feedback.toastText}") is marked wrong`, toast.wrong && toast.mark.includes('✗'));
+        }
+        if (feedback.rightOption !== undefined) {
+          seen.shown += 1;
+          const right = buttons.nth(feedback.rightOption);
+          seen.marked = await right.evaluate((node) => node.classList.contains('right-answer') &&
+            getComputedStyle(node, '::before').content.includes('✓')) &&
+            !(await page.locator('.stack-question').textContent()).includes('○');
+          await shot(page, 'answer-shown-phone');
+        }
+      }
+      check('an option tried wrong is struck through and disabled, and a tap on it changes nothing',
+        seen.ruledOutIgnored, JSON.stringify(seen));
+      check('after two wrong tries the sentence shows the whole word and the right option is marked with a tick',
+        seen.shown === 1 && seen.marked, JSON.stringify(seen));
+      await waitForStateOf(page, (s) => s.hudVisible && s.toastText === '', 'the next question', 20000);
+      await page.locator('#quit').tap();
+      await waitForStateOf(page, (s) => s.menuVisible, 'the menu');
+      const row = (await readLogOf(page)).trim().split('\r\n').at(-1).split(',');
+      // correct_actions, wrong_actions, hints_used: first tries right, every wrong try, answers shown.
+      const firstTries = Number(row[7]);
+      check('the row counts every wrong try and the answer shown as a hint',
+        Number(row[8]) === seen.wrong && Number(row[9]) === 1 && firstTries <= seen.right, row.join(','));
+    } catch (error) {
+      check('the try-again run', false, String(error && error.stack || error));
     } finally {
       await context.close();
     }
