@@ -192,7 +192,8 @@ EM_JS(int, jogakmal_journal_left_behind, (const char* prefix, const char* own, c
     stringToUTF8(text, out, size);
     return lengthBytesUTF8(text) + 1;
 });
-EM_JS(int, jogakmal_journal_read, (const char* key, char* out, int size), {
+// A localStorage item, or "" when there is none: journals and kept files.
+EM_JS(int, jogakmal_local_item, (const char* key, char* out, int size), {
     var text = null;
     try {
         text = localStorage.getItem(UTF8ToString(key));
@@ -271,7 +272,7 @@ public:
         const std::string key = std::move(listed.back());
         listed.pop_back();
         const std::string text =
-            js_string([&key](char* out, int size) { return jogakmal_journal_read(key.c_str(), out, size); });
+            js_string([&key](char* out, int size) { return jogakmal_local_item(key.c_str(), out, size); });
         if (settle(text)) {
             jogakmal_journal_discard(key.c_str());
         }
@@ -343,16 +344,6 @@ EM_JS(int, jogakmal_keep_file, (const char* key, const char* text), {
         return 0;
     }
 });
-EM_JS(int, jogakmal_kept_file, (const char* key, char* out, int size), {
-    var text = null;
-    try {
-        text = localStorage.getItem(UTF8ToString(key));
-    } catch (e) {
-    }
-    text = text == null ? "" : text;
-    stringToUTF8(text, out, size);
-    return lengthBytesUTF8(text) + 1;
-});
 EM_JS(int, jogakmal_asks_for_more_contrast, (), {
     try {
         return (matchMedia("(prefers-contrast: more)").matches || matchMedia("(forced-colors: active)").matches) ? 1 : 0;
@@ -381,7 +372,7 @@ bool replace_file(const std::filesystem::path& target, std::string_view text)
 std::string read_replaced_file(const std::filesystem::path& target)
 {
     const std::string key = kept_file_key(target);
-    return js_string([&key](char* out, int size) { return jogakmal_kept_file(key.c_str(), out, size); });
+    return js_string([&key](char* out, int size) { return jogakmal_local_item(key.c_str(), out, size); });
 }
 
 bool system_asks_for_more_contrast()

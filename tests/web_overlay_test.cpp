@@ -97,6 +97,12 @@ protected:
     {
         logs = fs::temp_directory_path() / ("jogakmal-web-" + std::to_string(getpid()));
         fs::remove_all(logs);
+        start_game();
+    }
+    // A game on the fake page, with the folder of the log (and the settings) as it is.
+    void start_game()
+    {
+        game.reset();
         EngineParts parts;
         parts.screen = DEFAULT_SCREEN_SETTINGS;
         parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(7));
@@ -298,14 +304,7 @@ TEST_F(Overlay, TheSettingsPanelAndTheLookReachThePageOnlyWhenTheyAreNotTheDefau
         << "the menu as always, with the look the page takes on";
 
     // A new run starts in the kept look; the question's texts come in its ink.
-    game.reset();
-    EngineParts parts;
-    parts.screen = DEFAULT_SCREEN_SETTINGS;
-    parts.level_provider = std::make_unique<LevelManager>(std::make_unique<SeededRandom>(7));
-    parts.session_logger.emplace("orvanta_61_word_completion", logs, system_log_storage());
-    parts.browser_build = true;
-    game = std::make_unique<Game>(std::move(parts));
-    apply_web_dom_overlay(*game, "orvanta_61", true, std::make_unique<FakePage>(page));
+    start_game();
     page.words = {"start"};
     frame();
     const StatePayload question = payload();
