@@ -206,6 +206,19 @@ try {
       await waitForStateOf(page, (s) => s.settings && s.settings.toggles[1].on, 'try again on');
       await page.locator('#settings-back').tap();
       await waitForStateOf(page, (s) => s.menuVisible, 'the menu');
+      // Every word the game takes from the page, in order.
+      await page.evaluate(() => {
+        const ui = window.__vexoGameUi;
+        const consume = ui.consumeAction;
+        window.__wordsTaken = [];
+        ui.consumeAction = function () {
+          const word = consume.call(this);
+          if (word) {
+            window.__wordsTaken.push(word);
+          }
+          return word;
+        };
+      });
       await page.locator('#start').tap();
       const seen = { wrong: 0, shown: 0, right: 0, ruledOutIgnored: false, marked: false };
       // Each question: the first open option, until a question has gone wrong twice.
@@ -213,21 +226,24 @@ try {
         const state = await waitForStateOf(page, (s) => s.hudVisible && s.toastText === '', 'a question');
         const ruledOut = state.ruledOut || [];
         const buttons = page.locator('button.option');
+        const wordsBefore = await page.evaluate(() => window.__wordsTaken.length);
+        let struck = false;
         if (ruledOut.length > 0) {
           const out = buttons.nth(ruledOut[0]);
-          const disabled = await out.getAttribute('aria-disabled') === 'true' &&
+          struck = await out.getAttribute('aria-disabled') === 'true' &&
             await out.evaluate((node) => node.classList.contains('ruled-out') &&
               getComputedStyle(node).textDecorationLine === 'line-through');
-          const before = (await page.evaluate(() => window.__jogakmalPayloads.length));
           await out.tap({ force: true }); // as a finger would, disabled or not
-          await page.waitForTimeout(300); // a tap that must change nothing has no state to wait for
-          const after = JSON.parse(await page.evaluate(() => window.__jogakmalPayloads.at(-1)));
-          seen.ruledOutIgnored = disabled && after.toastText === '' &&
-            (await page.evaluate(() => window.__jogakmalPayloads.length)) === before;
         }
         const choice = [0, 1, 2, 3].find((index) => !ruledOut.includes(index));
         await buttons.nth(choice).tap();
         const feedback = await waitForStateOf(page, (s) => s.toastText !== '', 'the feedback');
+        if (ruledOut.length > 0) {
+          // The game took the words in order: the tap on the option ruled out sent none.
+          const taken = await page.evaluate((from) => window.__wordsTaken.slice(from), wordsBefore);
+          seen.ruledOutIgnored = struck && JSON.stringify(taken) === JSON.stringify([`option:${choice}`]);
+          seen.taken = taken;
+        }
         const toast = await page.locator('#toast').evaluate((node) => ({ wrong: node.classList.contains('wrong'),
           mark: getComputedStyle(node, '::before').content }));
         if (feedback.toastText === '맞았습니다.') {
