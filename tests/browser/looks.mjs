@@ -223,7 +223,13 @@ try {
       const seen = { wrong: 0, shown: 0, right: 0, ruledOutIgnored: false, marked: false };
       // Each question: the first open option, until a question has gone wrong twice.
       while (seen.shown === 0 && seen.right + seen.wrong < 30) {
-        const state = await waitForStateOf(page, (s) => s.hudVisible && s.toastText === '', 'a question');
+        // A level may end first (six questions without two wrong tries): on to the next one.
+        let state = await waitForStateOf(page, (s) => (s.hudVisible && s.toastText === '') || s.modalVisible,
+          'a question or the end of a level', 20000);
+        if (state.modalVisible) {
+          await page.locator('#dialog-primary').tap();
+          state = await waitForStateOf(page, (s) => s.hudVisible && s.toastText === '', 'a question', 20000);
+        }
         const ruledOut = state.ruledOut || [];
         const buttons = page.locator('button.option');
         const wordsBefore = await page.evaluate(() => window.__wordsTaken.length);
