@@ -40,7 +40,7 @@ inline constexpr std::string_view LICENSE_TEXT =
 using TextEntry = std::pair<std::string_view, std::string_view>;
 
 // Short texts by key, in table order.
-inline constexpr std::array<TextEntry, 33> TRANSLATIONS{{
+inline constexpr std::array<TextEntry, 36> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -65,9 +65,12 @@ inline constexpr std::array<TextEntry, 33> TRANSLATIONS{{
     {"setting_on", "켜짐"},
     {"setting_off", "꺼짐"},
     {"setting_try_again", "틀리면 다시 풀기"},
+    {"setting_review_missed", "틀린 낱말 다시 보기"},
     {"settings_back", "돌아가기 (Esc)"},
     {"try_again_prompt", "한 번 더 골라 보세요."},
     {"answer_shown", "정답을 확인해 보세요."},
+    {"warm_up", "몸풀기"},
+    {"pick_again", "틀렸던 낱말입니다. 다시 골라 주세요."},
     {"license_title", "게임 안내"},
     {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
     {"press_esc_more", "아래로 내리면 더 있습니다. ESC 또는 화면 터치로 돌아갑니다."},

@@ -19,6 +19,9 @@ struct Trial {
     std::vector<std::string> images;
     std::vector<std::string> option_images;
     std::string study_text;
+    // A question missed before and brought back (in its level, or in a
+    // session's warm-up): it counts as an answer, not towards the level's score.
+    bool comeback = false;
 
     Trial() = default;
     // The correct index is the position of the first option equal to the answer
@@ -36,8 +39,19 @@ struct LevelInfo {
     int question = 1;        // 1-based within the level
     int total_questions = 0; // trials in the level
     int score = 0;           // correct answers in the level so far
+    // The questions on show are a session's warm-up, before its first level.
+    bool warm_up = false;
 
     friend bool operator==(const LevelInfo&, const LevelInfo&) = default;
+};
+
+// A word answered wrong, kept to come back: the answer and the level (0-based)
+// whose question it was.
+struct MissedWord {
+    std::string word;
+    int level = 0;
+
+    friend bool operator==(const MissedWord&, const MissedWord&) = default;
 };
 
 // One screen of material shown before a level's first question; every member optional.
@@ -74,4 +88,16 @@ public:
     [[nodiscard]] virtual const Trial* current_trial() const = 0;
     // Screens to show before the first trial of the level just started; none by default.
     [[nodiscard]] virtual std::vector<StudyScreen> study_screens() const { return {}; }
+    // Questions missed in the level come back once after its own: they follow
+    // its last trial, each with its options in a new order, and the first of
+    // them is current. A provider that cannot leaves the level as it is.
+    virtual void bring_back(const std::vector<Trial>& missed) { (void)missed; }
+    // A warm-up before a session's first level: a question for each word the
+    // provider knows, as at the level it was missed at; the first is current
+    // and the caller starts the level afterwards. False when none is known.
+    virtual bool start_warm_up(const std::vector<MissedWord>& words)
+    {
+        (void)words;
+        return false;
+    }
 };

@@ -87,6 +87,7 @@ Trial LevelManager::_build_trial(WordGroup group, const WordEntry& entry, std::s
 
 void LevelManager::start_level(int level_index)
 {
+    warm_up = false;
     current_level_index = level_index;
     current_trial_index = 0;
     score = 0;
@@ -153,5 +154,64 @@ void LevelManager::next_level()
 
 LevelInfo LevelManager::get_level_info() const
 {
-    return {current_level_index + 1, current_trial_index + 1, static_cast<int>(trials.size()), score};
+    return {current_level_index + 1, current_trial_index + 1, static_cast<int>(trials.size()), score, warm_up};
+}
+
+Trial LevelManager::reordered(const Trial& trial)
+{
+    Trial again = trial;
+    again.comeback = true;
+    if (again.options.size() < 2) {
+        return again;
+    }
+    // A fresh draw may give the old order back; then the options turn by one.
+    random->shuffle(again.options);
+    if (again.options == trial.options) {
+        std::rotate(again.options.begin(), again.options.begin() + 1, again.options.end());
+    }
+    const auto found = std::find(again.options.begin(), again.options.end(), again.answer);
+    again.correct_index = found == again.options.end() ? -1 : static_cast<int>(found - again.options.begin());
+    return again;
+}
+
+void LevelManager::bring_back(const std::vector<Trial>& missed)
+{
+    if (missed.empty()) {
+        return;
+    }
+    const auto first = static_cast<int>(trials.size());
+    for (const Trial& trial : missed) {
+        trials.push_back(reordered(trial));
+    }
+    current_trial_index = first;
+}
+
+bool LevelManager::start_warm_up(const std::vector<MissedWord>& words)
+{
+    std::vector<Trial> warm;
+    for (const MissedWord& missed : words) {
+        const bool long_word = to_code_points(missed.word).size() > 2;
+        const std::span<const WordGroup> bank = long_word ? std::span<const WordGroup>(GROUPS_3) : GROUPS_2;
+        const std::span<const std::string_view> all_words =
+            long_word ? std::span<const std::string_view>(ALL_WORDS_3) : ALL_WORDS_2;
+        for (const WordGroup group : bank) {
+            const auto entry = std::find_if(group.begin(), group.end(),
+                                            [&](const WordEntry& candidate) { return candidate.word == missed.word; });
+            if (entry != group.end()) {
+                const int level = std::clamp(missed.level, 0, TOTAL_LEVELS - 1);
+                Trial trial = _build_trial(group, *entry, all_words, long_word ? 2 : 1, get_level_config(level));
+                trial.comeback = true;
+                warm.push_back(std::move(trial));
+                break;
+            }
+        }
+    }
+    if (warm.empty()) {
+        return false;
+    }
+    trials = std::move(warm);
+    warm_up = true;
+    current_trial_index = 0;
+    score = 0;
+    return true;
 }

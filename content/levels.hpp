@@ -28,6 +28,8 @@ public:
     [[nodiscard]] LevelInfo get_level_info() const override;
     [[nodiscard]] int current_level() const override { return current_level_index; }
     [[nodiscard]] const Trial* current_trial() const override;
+    void bring_back(const std::vector<Trial>& missed) override;
+    bool start_warm_up(const std::vector<MissedWord>& words) override;
 
     [[nodiscard]] static int get_total_levels() { return TOTAL_LEVELS; }
 
@@ -41,7 +43,11 @@ public:
                                      const LevelConfig& config);
 
 private:
+    // The same question with its options in another order (unless it has one option only).
+    [[nodiscard]] Trial reordered(const Trial& trial);
+
     std::unique_ptr<RandomSource> random;
+    bool warm_up = false;
     int current_level_index = 0;
     int current_trial_index = 0;
     int score = 0;

@@ -150,11 +150,20 @@ ChoiceGame::ChoiceGame(const GameClassSettings& variant_settings, EngineParts pa
     load_settings_file();
 }
 
-std::vector<std::filesystem::path> ChoiceGame::settings_files() const
+namespace {
+
+constexpr std::string_view SETTINGS_FILE = "_settings.txt";
+constexpr std::string_view REVIEW_FILE = "_review.txt";
+
+} // namespace
+
+std::vector<std::filesystem::path> ChoiceGame::kept_files(std::string_view suffix) const
 {
     std::vector<std::filesystem::path> files;
     for (const std::filesystem::path& dir : flow.session_logger().log_dirs()) {
-        files.push_back(dir / (std::string(settings.SESSION_NAME) + "_settings.txt"));
+        std::string name(settings.SESSION_NAME);
+        name += suffix;
+        files.push_back(dir / name);
     }
     return files;
 }
@@ -182,6 +191,24 @@ std::filesystem::path newest_of(const std::vector<std::filesystem::path>& files)
 
 } // namespace
 
+std::string ChoiceGame::read_kept(std::string_view suffix) const
+{
+    return read_replaced_file(newest_of(kept_files(suffix)));
+}
+
+bool ChoiceGame::keep_text(std::string_view suffix, const std::string& text) const
+{
+    for (const std::filesystem::path& file : kept_files(suffix)) {
+        std::error_code ignored;
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        if (replace_file(file, text)) {
+            return true;
+        }
+    }
+    std::fprintf(stderr, "jogakmal: %s could not be kept\n", path_to_utf8(kept_files(suffix).front()).c_str());
+    return false;
+}
+
 void ChoiceGame::load_settings_file()
 {
     // A missing, unreadable or damaged file gives the defaults for what it lost;
@@ -189,8 +216,10 @@ void ChoiceGame::load_settings_file()
     // they choose otherwise here.
     GameSettings defaults;
     defaults.high_contrast = system_asks_for_more_contrast();
-    kept_settings = parse_settings(read_replaced_file(newest_of(settings_files())), defaults);
+    kept_settings = parse_settings(read_kept(SETTINGS_FILE), defaults);
     flow.apply(action::UseSettings{kept_settings});
+    kept_review = parse_review_book(read_kept(REVIEW_FILE));
+    flow.apply(action::UseReviewBook{kept_review});
 }
 
 void ChoiceGame::keep_settings()
@@ -200,16 +229,16 @@ void ChoiceGame::keep_settings()
     }
     // Kept for this run even when no folder can take them.
     kept_settings = view().settings;
-    const std::string text = settings_text(view().settings);
-    for (const std::filesystem::path& file : settings_files()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(file.parent_path(), ignored);
-        if (replace_file(file, text)) {
-            return;
-        }
+    keep_text(SETTINGS_FILE, settings_text(view().settings));
+}
+
+void ChoiceGame::keep_review_book()
+{
+    if (view().review == kept_review) {
+        return;
     }
-    std::fprintf(stderr, "jogakmal: the settings could not be kept in %s\n",
-                 path_to_utf8(settings_files().front()).c_str());
+    kept_review = view().review;
+    keep_text(REVIEW_FILE, review_book_text(view().review));
 }
 
 ChoiceGame::~ChoiceGame() = default;
@@ -407,6 +436,7 @@ void ChoiceGame::apply(const Action& action)
     }
     flow.apply(action);
     keep_settings();
+    keep_review_book();
 }
 
 void ChoiceGame::toggle_full_screen()

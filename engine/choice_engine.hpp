@@ -184,11 +184,16 @@ private:
     // The window surface is replaced when the user resizes the window.
     void refresh_screen();
     void toggle_full_screen();
-    // Beside the player's log: <game key>_settings.txt.
-    // Beside the log, then beside its per-user fallback: where the settings may be kept.
-    [[nodiscard]] std::vector<std::filesystem::path> settings_files() const;
+    // Beside the log, then beside its per-user fallback: where a file of the
+    // player's own, <game key>_<suffix>, may be kept.
+    [[nodiscard]] std::vector<std::filesystem::path> kept_files(std::string_view suffix) const;
+    // The text of the copy written last; empty when there is none.
+    [[nodiscard]] std::string read_kept(std::string_view suffix) const;
+    // Replaces the first copy that can take it; false when none can.
+    bool keep_text(std::string_view suffix, const std::string& text) const;
     void load_settings_file();
     void keep_settings();
+    void keep_review_book();
     void handle_input(const Input& input);
     void run_frame_loop();
     // Nothing on show changes until an event comes: no timer runs, the frame is drawn.
@@ -218,6 +223,8 @@ private:
     std::unique_ptr<SettingsScreen> settings_screen;
     // What the settings file holds, so it is written only when a setting changed.
     GameSettings kept_settings;
+    // The same for the missed words and comebacks.
+    ReviewBook kept_review;
 
     std::optional<FrameKey> drawn_frame;
     bool window_needs_frame = true;

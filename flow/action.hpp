@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flow/focus_move.hpp"
+#include "flow/review_book.hpp"
 #include "flow/settings.hpp"
 
 #include <variant>
@@ -91,6 +92,11 @@ struct UseSettings {
     GameSettings settings;
     friend bool operator==(const UseSettings&, const UseSettings&) = default;
 };
+// The missed words and comebacks kept from earlier sessions, taken on at start-up.
+struct UseReviewBook {
+    ReviewBook book;
+    friend bool operator==(const UseReviewBook&, const UseReviewBook&) = default;
+};
 // The desktop window between full screen and its own size (F11, the menu's
 // button). The window's matter: the game's state stays as it is.
 struct ToggleFullScreen {
@@ -99,8 +105,8 @@ struct ToggleFullScreen {
 
 } // namespace action
 
-using Action =
-    std::variant<action::Start, action::PlayLevel, action::Answer, action::MoveFocus, action::Confirm,
-                 action::NextLevel, action::Back, action::Scroll, action::ScrollPages, action::Grab, action::DragTo,
-                 action::Release, action::OpenGuide, action::OpenRecords, action::Tick, action::Close,
-                 action::ToggleFullScreen, action::OpenSettings, action::ToggleSetting, action::UseSettings>;
+using Action = std::variant<action::Start, action::PlayLevel, action::Answer, action::MoveFocus, action::Confirm,
+                            action::NextLevel, action::Back, action::Scroll, action::ScrollPages, action::Grab,
+                            action::DragTo, action::Release, action::OpenGuide, action::OpenRecords, action::Tick,
+                            action::Close, action::ToggleFullScreen, action::OpenSettings, action::ToggleSetting,
+                            action::UseSettings, action::UseReviewBook>;

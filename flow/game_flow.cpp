@@ -76,6 +76,7 @@ void GameFlow::apply(const Action& action)
             [this](const action::OpenSettings&) { open_settings(); },
             [this](const action::ToggleSetting& which) { toggle_setting(which.index); },
             [this](const action::UseSettings& kept) { current.settings = kept.settings; },
+            [this](const action::UseReviewBook& kept) { current.review = kept.book; },
         },
         action);
 }
@@ -104,9 +105,20 @@ void GameFlow::_start_new_game()
 
 void GameFlow::start_level(int level_index)
 {
-    _ensure_session_started();
-    level_manager->start_level(level_index);
+    const bool session_opened = _ensure_session_started();
     current.level_answers = {};
+    current.level_comebacks = {};
+    current.level_missed.clear();
+    current.level_after_warm_up.reset();
+    // The words still missed open the session, before its first level.
+    if (session_opened && current.settings.review_missed && level_manager->start_warm_up(current.review.warm_up())) {
+        current.level_after_warm_up = level_index;
+        current.study_screens.clear();
+        current.study_index = 0;
+        _prepare_trial();
+        return;
+    }
+    level_manager->start_level(level_index);
     current.study_screens = level_manager->study_screens();
     current.study_index = 0;
     _prepare_trial();
@@ -181,10 +193,16 @@ void GameFlow::_handle_choice(int option_index)
     } else {
         correct = level_manager->check_answer(option_index);
     }
-    for (AnswerCount* count : {&current.game_answers, &current.level_answers}) {
+    const Trial* trial = level_manager->current_trial();
+    const bool comeback = trial != nullptr && trial->comeback;
+    // A comeback is an answer of the game, not of the level's own six.
+    for (AnswerCount* count : {&current.game_answers, comeback ? &current.level_comebacks : &current.level_answers}) {
         count->answered += second_try ? 0 : 1;
         count->right += correct && !second_try ? 1 : 0;
         count->shown += !correct && second_try ? 1 : 0;
+    }
+    if (current.settings.review_missed && trial != nullptr && !second_try) {
+        note_for_review(*trial, correct);
     }
     // The row carries the game's count as it stands after every answer: every
     // wrong try is a wrong action, every answer shown a hint.
@@ -210,6 +228,46 @@ void GameFlow::_handle_choice(int option_index)
         _set_feedback("wrong", COLORS.ERROR);
     }
     current.state = GameState::FEEDBACK;
+}
+
+void GameFlow::note_for_review(const Trial& trial, bool right)
+{
+    if (trial.comeback) {
+        if (const std::optional<LocalSeconds> started = logger.session_start()) {
+            ReviewTally& tally = current.review.tally_of(*started);
+            ++tally.came_back;
+            tally.right_again += right ? 1 : 0;
+        }
+    } else if (!right) {
+        current.level_missed.push_back(trial);
+    }
+    if (right) {
+        current.review.note_right(trial.answer);
+    } else {
+        current.review.note_missed(trial.answer, level_manager->current_level());
+    }
+}
+
+bool GameFlow::bring_back_missed()
+{
+    if (current.level_missed.empty() || current.level_after_warm_up) {
+        return false;
+    }
+    level_manager->bring_back(std::exchange(current.level_missed, {}));
+    return true;
+}
+
+std::vector<std::string> GameFlow::level_summary() const
+{
+    const LevelInfo info = level_info();
+    const int own_questions = info.total_questions - current.level_comebacks.answered;
+    std::vector<std::string> lines{"이번 단계 점수 " + std::to_string(info.score) + " / " +
+                                   std::to_string(own_questions)};
+    if (current.level_comebacks.answered > 0) {
+        lines.push_back("다시 본 문제 " + std::to_string(current.level_comebacks.answered) + "개 중 " +
+                        std::to_string(current.level_comebacks.right) + "개를 맞혔습니다.");
+    }
+    return lines;
 }
 
 void GameFlow::confirm()
@@ -291,13 +349,16 @@ void GameFlow::tick()
 
 void GameFlow::_advance_after_feedback()
 {
-    if (level_manager->next_trial()) {
+    if (level_manager->next_trial() || bring_back_missed()) {
         _prepare_trial();
         return;
     }
-    const LevelInfo info = level_info();
-    current.summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " +
-                             std::to_string(info.total_questions)};
+    if (current.level_after_warm_up) {
+        // The warm-up is over: the session's first level begins.
+        start_level(*std::exchange(current.level_after_warm_up, std::nullopt));
+        return;
+    }
+    current.summary_lines = level_summary();
     if (level_manager->is_last_level()) {
         current.state = GameState::GAME_COMPLETE;
         _finish_session("completed");
@@ -306,12 +367,14 @@ void GameFlow::_advance_after_feedback()
     }
 }
 
-void GameFlow::_ensure_session_started()
+bool GameFlow::_ensure_session_started()
 {
-    if (!current.session_active) {
-        logger.start(language_manager.get_current_language());
-        current.session_active = true;
+    if (current.session_active) {
+        return false;
     }
+    logger.start(language_manager.get_current_language());
+    current.session_active = true;
+    return true;
 }
 
 void GameFlow::_finish_session(std::string_view status)
@@ -365,13 +428,17 @@ void GameFlow::open_records()
     if (current.state != GameState::MENU) {
         return;
     }
-    const LogReading reading = read_log_files(logger.log_files());
-    const RecordsSummary summary =
-        summarize_records(reading, std::chrono::floor<std::chrono::seconds>(local_clock_now()));
-    current.records_layout = measures.records_layout(summary);
+    current.records_layout = measures.records_layout(records_summary());
     current.records_scroll_offset = 0;
     drag.reset();
     current.state = GameState::RECORDS;
+}
+
+RecordsSummary GameFlow::records_summary() const
+{
+    LogReading reading = read_log_files(logger.log_files());
+    add_review_tallies(reading, current.review.tallies);
+    return summarize_records(reading, std::chrono::floor<std::chrono::seconds>(local_clock_now()));
 }
 
 void GameFlow::scroll(int steps)

@@ -7,6 +7,7 @@
 #include "flow/action.hpp"
 #include "flow/board_layout.hpp"
 #include "flow/records_view.hpp"
+#include "flow/review_book.hpp"
 #include "flow/settings.hpp"
 #include "log/shared_session_logger.hpp"
 
@@ -73,6 +74,14 @@ struct FlowState {
     std::vector<int> ruled_out;
     bool retrying = false;
     bool answer_shown = false;
+    // With "missed words come back" on: the words the player still misses and
+    // the sessions' comebacks (kept between sessions), the level's own
+    // questions answered wrong (they come back after its sixth), the answers
+    // to this level's comebacks, and the level a session's warm-up leads to.
+    ReviewBook review;
+    std::vector<Trial> level_missed;
+    AnswerCount level_comebacks;
+    std::optional<int> level_after_warm_up;
     bool study_phase = false;
     std::vector<StudyScreen> study_screens;
     int study_index = 0;
@@ -115,6 +124,9 @@ public:
     [[nodiscard]] const Trial* current_trial() const { return level_manager->get_current_trial(); }
     [[nodiscard]] const LanguageManager& texts() const { return language_manager; }
     [[nodiscard]] int feedback_frames() const { return feedback_length; }
+    // What the log holds now, with the comebacks kept beside it: the records'
+    // one reading, for the screen and the page alike.
+    [[nodiscard]] RecordsSummary records_summary() const;
 
     // The log itself (its journals, the page's closing, reading it): what the
     // log does is not the game's state.
@@ -144,7 +156,13 @@ private:
     void open_records();
     void open_settings();
     void toggle_setting(int index);
-    void _ensure_session_started();
+    // True when this call opened the session.
+    bool _ensure_session_started();
+    // What an answer changes in the missed words and the session's comebacks.
+    void note_for_review(const Trial& trial, bool right);
+    // After the level's own questions: those missed come back; false when none do.
+    bool bring_back_missed();
+    [[nodiscard]] std::vector<std::string> level_summary() const;
     void _finish_session(std::string_view status);
     void _set_feedback(std::string_view message_key, Color color, int frames = 0);
     // After a first wrong try with "try again" on: the same question, the option ruled out.

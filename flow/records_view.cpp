@@ -71,11 +71,16 @@ std::vector<std::string> records_overview(const RecordsSummary& summary)
     if (summary.sessions == 0) {
         return {"아직 기록이 없습니다.", "게임을 한 번 하고 나면 여기에서 볼 수 있습니다."};
     }
-    return {
+    std::vector<std::string> lines{
         "모두 " + std::to_string(summary.sessions) + "번 했고, 끝까지 마친 게임은 " +
             std::to_string(summary.completed_games) + "번입니다.",
         "가장 높이 오른 단계는 " + std::to_string(summary.highest_level) + "단계입니다.",
     };
+    if (summary.came_back > 0) {
+        lines.push_back("틀렸다가 다시 본 문제 " + std::to_string(summary.came_back) + "개 중 " +
+                        std::to_string(summary.right_again) + "개를 맞혔습니다.");
+    }
+    return lines;
 }
 
 std::string records_note(const RecordsSummary& summary)

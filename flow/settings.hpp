@@ -11,6 +11,9 @@ struct GameSettings {
     // After a wrong answer the player tries once more, the option chosen ruled
     // out; after a second wrong try the answer is shown before the game goes on.
     bool try_again = false;
+    // The questions missed in a level come back once after its own, and the
+    // words still missed open the next session as a warm-up.
+    bool review_missed = false;
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };
@@ -23,9 +26,10 @@ struct SettingToggle {
     bool GameSettings::*value;
 };
 
-inline constexpr std::array<SettingToggle, 2> SETTING_TOGGLES{{
+inline constexpr std::array<SettingToggle, 3> SETTING_TOGGLES{{
     {"setting_high_contrast", "high_contrast", &GameSettings::high_contrast},
     {"setting_try_again", "try_again", &GameSettings::try_again},
+    {"setting_review_missed", "review_missed", &GameSettings::review_missed},
 }};
 
 // As the settings file holds them: one "key=value" line each, 1 or 0.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <span>
 
@@ -203,6 +204,17 @@ long long answers_of(const SessionRecord& session)
     return session.correct > most - wrong ? most : session.correct + wrong;
 }
 
+// How far a session went by its answers: every six of a level's own questions
+// are a level (a completed game went through them all).
+long long levels_by_answers(const SessionRecord& session)
+{
+    if (session.status == "completed") {
+        return TOTAL_LEVELS;
+    }
+    const long long own = answers_of(session) - std::clamp(session.came_back, 0LL, answers_of(session));
+    return std::min<long long>(own / TRIALS_PER_LEVEL, TOTAL_LEVELS);
+}
+
 // The game names of a log, one string for the rows that name the same game.
 class GameNames {
 public:
@@ -251,9 +263,7 @@ std::optional<SessionRecord> read_record(const Columns& columns, Record record, 
         session.score = -1;
     }
     // Derived, so a log that never filled the column still says how far each game went.
-    const long long levels_by_answers =
-        session.status == "completed" ? TOTAL_LEVELS : answers_of(session) / TRIALS_PER_LEVEL;
-    session.levels_cleared = std::max(session.levels_cleared, std::min<long long>(levels_by_answers, TOTAL_LEVELS));
+    session.levels_cleared = std::max(session.levels_cleared, levels_by_answers(session));
     if (columns.duration) {
         // A clock moved back during the session wrote a negative duration: the
         // session is still there, it just counts no time.
@@ -349,6 +359,27 @@ LogReading read_log_files(const std::vector<fs::path>& files)
     return merged;
 }
 
+void add_review_tallies(LogReading& reading, const std::vector<ReviewTally>& tallies)
+{
+    if (tallies.empty()) {
+        return;
+    }
+    std::map<LocalSeconds, const ReviewTally*> by_start;
+    for (const ReviewTally& tally : tallies) {
+        by_start[tally.started_at] = &tally;
+    }
+    for (SessionRecord& session : reading.sessions) {
+        const auto found = by_start.find(session.started_at);
+        if (found == by_start.end()) {
+            continue;
+        }
+        session.came_back = found->second->came_back;
+        session.right_again = std::min(found->second->right_again, found->second->came_back);
+        // The column is 0 in the game's rows: the answers alone said how far it went.
+        session.levels_cleared = levels_by_answers(session);
+    }
+}
+
 int accuracy_percent(const SessionRecord& session)
 {
     const long long answers = answers_of(session);
@@ -366,6 +397,8 @@ RecordsSummary summarize_records(const LogReading& reading, LocalSeconds now, st
     for (const auto& session : reading.sessions) {
         summary.completed_games += session.status == "completed" ? 1 : 0;
         summary.highest_level = std::max(summary.highest_level, session.levels_cleared);
+        summary.came_back += session.came_back;
+        summary.right_again += session.right_again;
     }
     for (auto it = reading.sessions.rbegin(); it != reading.sessions.rend() && summary.recent.size() < recent_count;
          ++it) {

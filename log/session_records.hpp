@@ -33,6 +33,20 @@ struct SessionRecord {
     // Answers shown after a second wrong try ("try again"): each of those
     // questions counts two wrong tries, so it stands for one answer less.
     long long hints = 0;
+    // Questions missed before that came back in the session ("missed words
+    // come back"), and how many of them were right: from the game's tallies,
+    // which sit beside the log. The row's counts include them.
+    long long came_back = 0;
+    long long right_again = 0;
+};
+
+// One session's comebacks, as the game keeps them; known by the session's start.
+struct ReviewTally {
+    LocalSeconds started_at{};
+    long long came_back = 0;
+    long long right_again = 0;
+
+    friend bool operator==(const ReviewTally&, const ReviewTally&) = default;
 };
 
 struct LogReading {
@@ -51,6 +65,9 @@ struct LogReading {
 [[nodiscard]] LogReading read_log_text(std::string_view text);
 // The files that exist among `files` (regular files only), merged by start time.
 [[nodiscard]] LogReading read_log_files(const std::vector<std::filesystem::path>& files);
+// Puts each tally on the row of the session it belongs to; the levels such a
+// row went through then leave its comebacks out.
+void add_review_tallies(LogReading& reading, const std::vector<ReviewTally>& tallies);
 
 struct AccuracyPoint {
     LocalSeconds started_at{};
@@ -71,6 +88,9 @@ struct RecordsSummary {
     int completed_games = 0;
     long long highest_level = 0;
     int malformed_rows = 0;
+    // Of every session: the questions that came back, and those then right.
+    long long came_back = 0;
+    long long right_again = 0;
     std::vector<SessionRecord> recent;               // newest first
     std::vector<AccuracyPoint> accuracy;             // the last sessions with answers, oldest first
     std::array<WeekMinutes, PRACTICE_WEEKS> weeks{}; // oldest first; the last is the week of `now`

@@ -85,6 +85,14 @@ public:
     int release_held_rows();
 
     [[nodiscard]] bool is_active() const { return active; }
+    // The open session's start, as its row will give it (whole seconds); none while idle.
+    [[nodiscard]] std::optional<LocalSeconds> session_start() const
+    {
+        if (!active || !started_at) {
+            return std::nullopt;
+        }
+        return std::chrono::floor<std::chrono::seconds>(*started_at);
+    }
     [[nodiscard]] const std::string& get_game_key() const { return game_key; }
     [[nodiscard]] std::filesystem::path log_file() const { return log_file_in(log_dir); }
     // The log and, where there is one, its per-user fallback, with the new logs

@@ -225,11 +225,12 @@ void PlayScreen::_draw_gameplay(const Frame& frame, const Trial& trial)
     const FlowState& view = frame.view;
     const Rect& board = *view.board_rect;
     const LevelInfo info = frame.flow.level_info();
+    // A question that came back says so, and the warm-up is no level.
+    const char* const prompt_key = view.study_phase ? "study_now" : trial.comeback ? "pick_again" : "pick_answer";
     frame.ui.draw_top_bar(
-        {numbered(frame.texts.get_text("level"), info.level),
+        {info.warm_up ? frame.texts.get_text("warm_up") : numbered(frame.texts.get_text("level"), info.level),
          numbered(frame.texts.get_text("question"), info.question) + " / " + std::to_string(info.total_questions)},
-        frame.texts.get_text(view.study_phase ? "study_now" : "pick_answer"),
-        UIRenderer::Lines{numbered(frame.texts.get_text("score"), info.score)});
+        frame.texts.get_text(prompt_key), UIRenderer::Lines{numbered(frame.texts.get_text("score"), info.score)});
 
     draw_panel(frame.target, board, COLORS.WHITE, COLORS.PANEL_BORDER, 24);
     // After two wrong tries the sentence shows the whole word.

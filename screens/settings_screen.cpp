@@ -5,11 +5,11 @@
 
 namespace {
 
-constexpr int TITLE_Y = 120;
-constexpr int FIRST_TOGGLE_TOP = 220;
+constexpr int TITLE_Y = 110;
+constexpr int FIRST_TOGGLE_TOP = 190;
 constexpr int TOGGLE_WIDTH = 760;
 constexpr int TOGGLE_HEIGHT = 100;
-constexpr int TOGGLE_STEP = 124;
+constexpr int TOGGLE_STEP = 120;
 constexpr int BOX_SIZE = 52;
 constexpr int INSIDE_MARGIN = 28;
 

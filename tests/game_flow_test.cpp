@@ -1290,13 +1290,15 @@ TEST(SettingsFile, KeepsWhatItCanReadAndDropsTheRest)
             << c.text << " over " << c.system_default;
     }
     for (const bool on : {false, true}) {
-        for (const GameSettings settings : {GameSettings{on, false}, GameSettings{on, true}}) {
+        for (const GameSettings settings :
+             {GameSettings{on, false, false}, GameSettings{on, true, false}, GameSettings{on, false, true}}) {
             EXPECT_EQ(parse_settings(settings_text(settings)), settings);
         }
     }
     EXPECT_TRUE(parse_settings("try_again=1\n").try_again);
     EXPECT_FALSE(parse_settings("try_again=1\n").high_contrast) << "each line for itself";
-    EXPECT_EQ(settings_text(GameSettings{true}), "high_contrast=1\ntry_again=0\n");
+    EXPECT_TRUE(parse_settings("review_missed=1\n").review_missed);
+    EXPECT_EQ(settings_text(GameSettings{true}), "high_contrast=1\ntry_again=0\nreview_missed=0\n");
 }
 
 } // namespace
@@ -1316,7 +1318,7 @@ TEST_F(Play, SettingsOpenFromTheMenuToggleByEveryInputAndOutliveARestart)
     touch(toggle.center());
     pass(true);
     EXPECT_TRUE(game->view().settings.high_contrast);
-    EXPECT_EQ(read_whole_file(file), "high_contrast=1\ntry_again=0\n");
+    EXPECT_EQ(read_whole_file(file), "high_contrast=1\ntry_again=0\nreview_missed=0\n");
     // Space on the focused toggle turns it off again, a click on it back on.
     key(SDLK_SPACE);
     pass(true);
@@ -1325,8 +1327,9 @@ TEST_F(Play, SettingsOpenFromTheMenuToggleByEveryInputAndOutliveARestart)
     pass(true);
     EXPECT_TRUE(game->view().settings.high_contrast);
     // Down reaches the way back; Space there goes to the menu, as Esc does.
-    key(SDLK_DOWN);
-    key(SDLK_DOWN);
+    for (std::size_t toggle = 0; toggle < SETTING_TOGGLES.size(); ++toggle) {
+        key(SDLK_DOWN);
+    }
     key(SDLK_SPACE);
     pass(true);
     EXPECT_EQ(game->view().state, GameState::MENU);
@@ -1488,7 +1491,7 @@ TEST_F(Play, SettingsGoWhereTheRowsGoWhenTheLogsFolderCannotTakeThem)
     start(false, true);
     toggle_high_contrast();
     ASSERT_TRUE(game->view().settings.high_contrast);
-    EXPECT_EQ(read_whole_file(logs / "user" / name), "high_contrast=1\ntry_again=0\n");
+    EXPECT_EQ(read_whole_file(logs / "user" / name), "high_contrast=1\ntry_again=0\nreview_missed=0\n");
     game.reset();
     start(false, true);
     EXPECT_TRUE(game->view().settings.high_contrast) << "kept beside the fallback's rows across a restart";
@@ -1497,7 +1500,7 @@ TEST_F(Play, SettingsGoWhereTheRowsGoWhenTheLogsFolderCannotTakeThem)
     fs::remove(logs / "program");
     toggle_high_contrast();
     ASSERT_FALSE(game->view().settings.high_contrast);
-    EXPECT_EQ(read_whole_file(logs / log_folder / name), "high_contrast=0\ntry_again=0\n");
+    EXPECT_EQ(read_whole_file(logs / log_folder / name), "high_contrast=0\ntry_again=0\nreview_missed=0\n");
     game.reset();
     start(false, true);
     EXPECT_FALSE(game->view().settings.high_contrast);

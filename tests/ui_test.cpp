@@ -162,7 +162,7 @@ TEST_P(Screens, SettingsScreenHoldsItsTogglesWholeAndApart)
     const SettingsScreen settings(sizes.width, sizes.height);
     const std::vector<Rect> toggles = settings.toggle_rects();
     ASSERT_EQ(toggles.size(), SETTING_TOGGLES.size());
-    const Rect title = expected_rect(ui->large(), "설정", Anchor::center, {sizes.width / 2, 120});
+    const Rect title = expected_rect(ui->large(), "설정", Anchor::center, {sizes.width / 2, 110});
     int above = title.bottom();
     for (std::size_t i = 0; i < toggles.size(); ++i) {
         const Rect& toggle = toggles[i];

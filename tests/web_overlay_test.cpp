@@ -284,7 +284,9 @@ TEST_F(Overlay, TheSettingsPanelAndTheLookReachThePageOnlyWhenTheyAreNotTheDefau
               ", \"settings\": {\"title\": \"\\uc124\\uc815\", \"toggles\": [{\"label\": "
               "\"\\uace0\\ub300\\ube44 \\ud654\\uba74\", \"on\": false, \"stateText\": \"\\uaebc\\uc9d0\"}, "
               "{\"label\": \"\\ud2c0\\ub9ac\\uba74 \\ub2e4\\uc2dc \\ud480\\uae30\", \"on\": false, "
-              "\"stateText\": \"\\uaebc\\uc9d0\"}]}}");
+              "\"stateText\": \"\\uaebc\\uc9d0\"}, {\"label\": \"\\ud2c0\\ub9b0 \\ub0b1\\ub9d0 \\ub2e4\\uc2dc "
+              "\\ubcf4\\uae30\", "
+              "\"on\": false, \"stateText\": \"\\uaebc\\uc9d0\"}]}}");
 
     const int focus_before = page.focus_calls;
     page.words = {"setting:0"};
@@ -296,7 +298,8 @@ TEST_F(Overlay, TheSettingsPanelAndTheLookReachThePageOnlyWhenTheyAreNotTheDefau
     EXPECT_TRUE(on.highContrast);
     EXPECT_NE(page.sent.back().find(", \"highContrast\": true, \"settings\": {"), std::string::npos);
     EXPECT_EQ(page.focus_calls, focus_before) << "the toggle keeps the focus on the page's own button";
-    EXPECT_EQ(read_whole_file(logs / "orvanta_61_word_completion_settings.txt"), "high_contrast=1\ntry_again=0\n");
+    EXPECT_EQ(read_whole_file(logs / "orvanta_61_word_completion_settings.txt"),
+              "high_contrast=1\ntry_again=0\nreview_missed=0\n");
 
     page.words = {"menu"};
     frame();

@@ -279,8 +279,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* jogakmal_records_json()
     static std::string text;
     WebLoop& loop = web_loop();
     try {
-        const LogReading reading = loop.game ? read_log_files(loop.game->session_logger().log_files()) : LogReading{};
-        text = records_json(summarize_records(reading, std::chrono::floor<std::chrono::seconds>(local_clock_now())));
+        text = records_json(loop.game
+                                ? loop.game->game_flow().records_summary()
+                                : summarize_records({}, std::chrono::floor<std::chrono::seconds>(local_clock_now())));
     } catch (...) {
         text.clear();
     }
