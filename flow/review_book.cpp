@@ -37,7 +37,8 @@ bool is_word(std::string_view word)
     // Malformed UTF-8 decodes to U+FFFD, which no word of ours holds.
     return !word.empty() && word.size() <= LONGEST_WORD_BYTES &&
            to_code_points(word).find(U'\uFFFD') == std::u32string::npos &&
-           std::none_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+           std::none_of(word.begin(), word.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == ','; });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "base/paths.hpp"
 #include "content/levels.hpp"
 #include "flow/board_layout.hpp"
+#include "flow/records_view.hpp"
 #include "platform/system_log_storage.hpp"
 #include "screens/senior_helpers.hpp"
 #include "screens/settings_screen.hpp"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -1303,6 +1305,45 @@ TEST(SettingsFile, KeepsWhatItCanReadAndDropsTheRest)
 
 } // namespace
 
+TEST(ReviewBookFile, KeepsEveryWholeLineAndPassesOverTheRest)
+{
+    const std::string whole = "missed=3,사과\nmissed=20,할머니\nsession=2025-03-14T09:05:02,6,1\n";
+    const ReviewBook book = parse_review_book(whole);
+    EXPECT_EQ(book.missed, (std::vector<MissedWord>{{"사과", 2}, {"할머니", 19}}));
+    EXPECT_EQ(book.tallies.size(), 1U);
+    EXPECT_EQ(review_book_text(book), whole);
+    // Each damaged line is dropped alone: the good line after it stays.
+    const char* const damaged[] = {
+        "missed=0,사과",
+        "missed=21,사과",
+        "missed=3,",
+        "missed=3",
+        "missed=x,사과",
+        "missed=3,\xff\xfe",
+        "missed=3,a\x01",
+        "session=2025-03-14T09:05:02,1",
+        "session=2025-02-30T09:05:02,1,1",
+        "session=2025-03-14T09:05:02,1,2",
+        "session=2025-03-14T09:05:02,-1,0",
+        "\x00\x01garbage",
+        "missed=3,사과,",
+    };
+    for (const char* line : damaged) {
+        const ReviewBook read = parse_review_book(std::string(line) + "\r\nmissed=1,기차\r\n");
+        EXPECT_EQ(read.missed, (std::vector<MissedWord>{{"기차", 0}})) << line;
+        EXPECT_TRUE(read.tallies.empty()) << line;
+    }
+    // A word missed twice is kept once, at the end of the line; six at most open a session.
+    ReviewBook many;
+    for (int i = 0; i < 8; ++i) {
+        many.note_missed("낱말" + std::to_string(i), 0);
+    }
+    many.note_missed("낱말0", 4);
+    EXPECT_EQ(many.missed.back(), (MissedWord{"낱말0", 4}));
+    EXPECT_EQ(many.warm_up().size(), WARM_UP_QUESTIONS);
+    EXPECT_EQ(many.warm_up().front().word, "낱말1");
+}
+
 TEST_F(Play, SettingsOpenFromTheMenuToggleByEveryInputAndOutliveARestart)
 {
     const fs::path file = logs / "orvanta_61_word_completion_settings.txt";
@@ -1467,6 +1508,136 @@ TEST_F(Play, ACrashAfterAnAnswerShownLeavesAJournalWhoseRowKeepsTheHint)
     // Two wrong tries and the answer shown: the row the next start writes says so.
     const std::string log = read_whole_file(logs / "orvanta_61_word_completion_sessions.csv");
     EXPECT_NE(log.find(",ko,0,0,2,1,0,0\r\n"), std::string::npos) << log;
+}
+#endif
+
+namespace {
+
+const std::string REVIEW_BOOK = "orvanta_61_word_completion_review.txt";
+
+} // namespace
+
+TEST_F(Play, MissedWordsComeBackAfterTheLevelAndOpenTheNextSessionAndTheRecordsCountThem)
+{
+    // On through the settings screen, its third toggle.
+    key(SDLK_s);
+    key(SDLK_DOWN);
+    key(SDLK_DOWN);
+    key(SDLK_SPACE);
+    key(SDLK_ESCAPE);
+    pass();
+    ASSERT_TRUE(game->view().settings.review_missed);
+    key(SDLK_SPACE);
+    pass();
+    std::vector<Trial> missed;
+    for (int question = 0; question < TRIALS_PER_LEVEL; ++question) {
+        missed.push_back(*game->game_flow().current_trial());
+        answer(false);
+        pass();
+    }
+    // Each comes back once, in the order missed, the same options in a new order.
+    for (std::size_t i = 0; i < missed.size(); ++i) {
+        ASSERT_EQ(game->view().state, GameState::PLAYING);
+        const Trial& again = *game->game_flow().current_trial();
+        EXPECT_TRUE(again.comeback);
+        EXPECT_EQ(again.prompt, missed[i].prompt);
+        EXPECT_NE(again.options, missed[i].options);
+        EXPECT_TRUE(std::is_permutation(again.options.begin(), again.options.end(), missed[i].options.begin()));
+        EXPECT_EQ(game->game_flow().level_info(), (LevelInfo{1, 7 + static_cast<int>(i), 12, 0}));
+        answer(i == 0); // right once, missed again five times
+        pass();
+    }
+    ASSERT_EQ(game->view().state, GameState::LEVEL_COMPLETE);
+    EXPECT_EQ(game->view().summary_lines,
+              (std::vector<std::string>{"이번 단계 점수 0 / 6", "다시 본 문제 6개 중 1개를 맞혔습니다."}));
+    key(SDLK_RETURN);
+    pass();
+    EXPECT_EQ(game->game_flow().level_info(), (LevelInfo{2, 1, 6, 0}));
+    key(SDLK_ESCAPE);
+    pass();
+    // Counted like every answer.
+    EXPECT_EQ(csv(), HEADER + row("stopped", 1, 11));
+    std::string book;
+    for (std::size_t i = 1; i < missed.size(); ++i) {
+        book += "missed=1," + missed[i].answer + "\n";
+    }
+    EXPECT_EQ(read_whole_file(logs / REVIEW_BOOK), book + "session=2025-03-14T09:05:02,6,1\n");
+    RecordsSummary summary = game->game_flow().records_summary();
+    EXPECT_EQ(summary.highest_level, 1) << "twelve answers, but one level's own six";
+    EXPECT_EQ(records_overview(summary).back(), "틀렸다가 다시 본 문제 6개 중 1개를 맞혔습니다.");
+
+    // After a restart the words still missed open the next session, before its first level.
+    game.reset();
+    start(false, true);
+    ASSERT_TRUE(game->view().settings.review_missed);
+    key(SDLK_SPACE);
+    pass();
+    for (std::size_t i = 1; i < missed.size(); ++i) {
+        const LevelInfo info = game->game_flow().level_info();
+        EXPECT_TRUE(info.warm_up);
+        EXPECT_EQ(info.question, static_cast<int>(i));
+        EXPECT_EQ(info.total_questions, 5);
+        EXPECT_EQ(game->game_flow().current_trial()->answer, missed[i].answer);
+        answer(i != 1); // the first of them missed once more
+        pass();
+    }
+    EXPECT_EQ(game->game_flow().level_info(), (LevelInfo{1, 1, 6, 0}));
+    EXPECT_FALSE(game->game_flow().current_trial()->comeback);
+    key(SDLK_ESCAPE);
+    pass();
+    EXPECT_EQ(csv(),
+              HEADER + row("stopped", 1, 11) +
+                  "orvanta_61_word_completion,stopped,2025-03-14T09:31:47,2025-03-14T09:31:47,0,ko,0,4,1,0,0,4\r\n");
+    EXPECT_EQ(read_whole_file(logs / REVIEW_BOOK), "missed=1," + missed[1].answer +
+                                                       "\nsession=2025-03-14T09:05:02,6,1\n"
+                                                       "session=2025-03-14T09:31:47,5,4\n");
+    summary = game->game_flow().records_summary();
+    EXPECT_EQ(summary.came_back, 11);
+    EXPECT_EQ(summary.right_again, 5);
+    EXPECT_EQ(summary.recent.front().levels_cleared, 0) << "a warm-up is no level";
+}
+
+#ifndef _WIN32
+TEST_F(Play, ACrashAmongTheComebacksLosesNeitherTheRowNorTheWordsStillMissed)
+{
+    game->apply(action::UseSettings{GameSettings{.review_missed = true}});
+    key(SDLK_SPACE);
+    pass();
+    for (int question = 0; question < TRIALS_PER_LEVEL; ++question) {
+        answer(question >= 2); // two missed
+        pass();
+    }
+    ASSERT_TRUE(game->game_flow().current_trial()->comeback);
+    const std::string first_back = game->game_flow().current_trial()->answer;
+    answer(true);
+    pass();
+    // The state a crash leaves: the journal of the open session, the review file, and no row.
+    std::vector<std::pair<fs::path, std::string>> journals;
+    for (const auto& entry : fs::directory_iterator(logs)) {
+        if (entry.path().extension() == ".journal") {
+            journals.emplace_back(entry.path(), read_whole_file(entry.path()));
+        }
+    }
+    ASSERT_EQ(journals.size(), 1U);
+    game.reset();
+    fs::remove(logs / "orvanta_61_word_completion_sessions.csv");
+    {
+        std::ofstream(journals[0].first, std::ios::binary) << journals[0].second;
+    }
+
+    start(false, true);
+    EXPECT_EQ(game->session_logger().recover_unfinished_sessions(), 1);
+    EXPECT_NE(csv().find(",ko,0,5,2,0,0,5\r\n"), std::string::npos) << csv();
+    const RecordsSummary summary = game->game_flow().records_summary();
+    EXPECT_EQ(summary.came_back, 1);
+    EXPECT_EQ(summary.right_again, 1);
+    EXPECT_EQ(summary.highest_level, 1);
+    // The word not yet seen again opens the next session.
+    key(SDLK_SPACE);
+    pass();
+    EXPECT_TRUE(game->game_flow().level_info().warm_up);
+    EXPECT_EQ(game->game_flow().level_info().total_questions, 1);
+    EXPECT_NE(game->game_flow().current_trial()->answer, first_back);
 }
 #endif
 
