@@ -207,6 +207,28 @@ int main(int argc, char** argv)
     pass(game);
     save(game, out / "answer-shown.png");
 
+    // "Try again" off, "missed words come back" on: two questions missed, and
+    // the first of them back after the level's sixth.
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_s);
+    push_key(SDLK_DOWN);
+    push_key(SDLK_SPACE);
+    push_key(SDLK_DOWN);
+    push_key(SDLK_SPACE);
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_SPACE);
+    pass(game);
+    for (int question = 0; question < TRIALS_PER_LEVEL; ++question) {
+        const int answer = game.levels().get_current_trial()->correct_index;
+        game._handle_choice(question < 2 ? (answer + 1) % 4 : answer);
+        while (game.view().state == GameState::FEEDBACK) {
+            game.handle_events();
+            game.update();
+        }
+    }
+    pass(game);
+    save(game, out / "comeback.png");
+
     game.shut_down_media_layer();
     std::filesystem::remove_all(logs);
     return 0;
