@@ -310,6 +310,9 @@ void ChoiceGame::run_frame_loop()
         if (running && journals_waiting) {
             journals_waiting =
                 session_logger().recover_unfinished_sessions_until(std::chrono::steady_clock::now() + JOURNAL_STEP);
+            if (!journals_waiting) {
+                apply(action::LogChanged{});
+            }
         }
         if (running && !journals_waiting && waiting_for_input()) {
             // Nothing moves until the player does: sleep until the next event
@@ -532,6 +535,7 @@ FrameKey ChoiceGame::frame_key() const
     key.total_trials = shown.total_trials();
     key.level = flow.level_info();
     key.trial = flow.current_trial();
+    key.week_line = shown.week_line;
     return key;
 }
 

@@ -82,6 +82,7 @@ struct FrameKey {
     int total_trials = 0;
     LevelInfo level;
     const void* trial = nullptr;
+    std::string week_line;
 
     friend bool operator==(const FrameKey&, const FrameKey&) = default;
 };

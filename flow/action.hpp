@@ -97,6 +97,11 @@ struct UseReviewBook {
     ReviewBook book;
     friend bool operator==(const UseReviewBook&, const UseReviewBook&) = default;
 };
+// Rows reached the log from elsewhere (journals recovered, the browser's
+// stored log loaded): what the screens say of it is read again.
+struct LogChanged {
+    friend bool operator==(const LogChanged&, const LogChanged&) = default;
+};
 // The desktop window between full screen and its own size (F11, the menu's
 // button). The window's matter: the game's state stays as it is.
 struct ToggleFullScreen {
@@ -109,4 +114,4 @@ using Action = std::variant<action::Start, action::PlayLevel, action::Answer, ac
                             action::NextLevel, action::Back, action::Scroll, action::ScrollPages, action::Grab,
                             action::DragTo, action::Release, action::OpenGuide, action::OpenRecords, action::Tick,
                             action::Close, action::ToggleFullScreen, action::OpenSettings, action::ToggleSetting,
-                            action::UseSettings, action::UseReviewBook>;
+                            action::UseSettings, action::UseReviewBook, action::LogChanged>;

@@ -53,7 +53,7 @@ void GameFlow::apply(const Action& action)
                     // One column: the toggles, then the way back.
                     const int step = move.direction == Direction::up ? -1 : move.direction == Direction::down ? 1 : 0;
                     current.settings_focus =
-                        std::clamp(current.settings_focus + step, 0, static_cast<int>(SETTING_TOGGLES.size()));
+                        std::clamp(current.settings_focus + step, 0, static_cast<int>(SETTING_ROWS));
                 }
             },
             [this](const action::Confirm&) { confirm(); },
@@ -75,7 +75,11 @@ void GameFlow::apply(const Action& action)
             [](const action::ToggleFullScreen&) {},
             [this](const action::OpenSettings&) { open_settings(); },
             [this](const action::ToggleSetting& which) { toggle_setting(which.index); },
-            [this](const action::UseSettings& kept) { current.settings = kept.settings; },
+            [this](const action::UseSettings& kept) {
+                current.settings = kept.settings;
+                refresh_week_line();
+            },
+            [this](const action::LogChanged&) { refresh_week_line(); },
             [this](const action::UseReviewBook& kept) { current.review = kept.book; },
         },
         action);
@@ -292,7 +296,7 @@ void GameFlow::confirm()
         current.state = GameState::MENU;
         break;
     case GameState::SETTINGS:
-        if (current.settings_focus < static_cast<int>(SETTING_TOGGLES.size())) {
+        if (current.settings_focus < static_cast<int>(SETTING_ROWS)) {
             toggle_setting(current.settings_focus);
         } else {
             back_to_menu();
@@ -382,7 +386,17 @@ void GameFlow::_finish_session(std::string_view status)
     if (current.session_active) {
         current.session_active = false;
         logger.finish(status);
+        refresh_week_line();
     }
+}
+
+void GameFlow::refresh_week_line()
+{
+    current.week_line.clear();
+    if (current.settings.weekly_goal <= 0) {
+        return;
+    }
+    current.week_line = records_week_goal_line(records_summary().weeks.back().minutes, current.settings.weekly_goal);
 }
 
 // ---------------------------------------------------------------------------
@@ -415,12 +429,17 @@ void GameFlow::open_settings()
 
 void GameFlow::toggle_setting(int index)
 {
-    if (current.state != GameState::SETTINGS || index < 0 || index >= static_cast<int>(SETTING_TOGGLES.size())) {
+    if (current.state != GameState::SETTINGS || index < 0 || index >= static_cast<int>(SETTING_ROWS)) {
         return;
     }
-    bool& value = current.settings.*SETTING_TOGGLES[static_cast<std::size_t>(index)].value;
-    value = !value;
+    if (index == static_cast<int>(WEEKLY_GOAL_ROW)) {
+        current.settings.weekly_goal = next_weekly_goal(current.settings.weekly_goal);
+    } else {
+        bool& value = current.settings.*SETTING_TOGGLES[static_cast<std::size_t>(index)].value;
+        value = !value;
+    }
     current.settings_focus = index;
+    refresh_week_line();
 }
 
 void GameFlow::open_records()
@@ -438,7 +457,9 @@ RecordsSummary GameFlow::records_summary() const
 {
     LogReading reading = read_log_files(logger.log_files());
     add_review_tallies(reading, current.review.tallies);
-    return summarize_records(reading, std::chrono::floor<std::chrono::seconds>(local_clock_now()));
+    RecordsSummary summary = summarize_records(reading, std::chrono::floor<std::chrono::seconds>(local_clock_now()));
+    summary.weekly_goal = current.settings.weekly_goal;
+    return summary;
 }
 
 void GameFlow::scroll(int steps)

@@ -64,7 +64,7 @@ struct FlowState {
     std::optional<RecordsLayout> records_layout;
     int records_scroll_offset = 0;
     GameSettings settings;
-    // The settings screen's focus: a toggle, or SETTING_TOGGLES.size() for its way back.
+    // The settings screen's focus: a row, or SETTING_ROWS for its way back.
     int settings_focus = 0;
     AnswerCount game_answers;
     AnswerCount level_answers;
@@ -82,6 +82,8 @@ struct FlowState {
     std::vector<Trial> level_missed;
     AnswerCount level_comebacks;
     std::optional<int> level_after_warm_up;
+    // With a weekly goal: this week's practice against it, for the menu; empty without one.
+    std::string week_line;
     bool study_phase = false;
     std::vector<StudyScreen> study_screens;
     int study_index = 0;
@@ -156,6 +158,8 @@ private:
     void open_records();
     void open_settings();
     void toggle_setting(int index);
+    // Reads this week's minutes from the log again (only with a weekly goal).
+    void refresh_week_line();
     // True when this call opened the session.
     bool _ensure_session_started();
     // What an answer changes in the missed words and the session's comebacks.

@@ -76,11 +76,29 @@ std::vector<std::string> records_overview(const RecordsSummary& summary)
             std::to_string(summary.completed_games) + "번입니다.",
         "가장 높이 오른 단계는 " + std::to_string(summary.highest_level) + "단계입니다.",
     };
+    if (summary.weekly_goal > 0) {
+        lines.push_back(records_week_goal_line(summary.weeks.back().minutes, summary.weekly_goal));
+    }
     if (summary.came_back > 0) {
         lines.push_back("틀렸다가 다시 본 문제 " + std::to_string(summary.came_back) + "개 중 " +
                         std::to_string(summary.right_again) + "개를 맞혔습니다.");
     }
     return lines;
+}
+
+std::string records_week_goal_line(long long minutes, int goal_minutes)
+{
+    const std::string line =
+        "이번 주 연습 " + std::to_string(minutes) + "분 / 목표 " + std::to_string(goal_minutes) + "분";
+    return minutes >= goal_minutes ? line + " 달성!" : line;
+}
+
+std::string records_weeks_title(const RecordsSummary& summary)
+{
+    if (summary.weekly_goal <= 0) {
+        return RECORDS_WEEKS_TITLE;
+    }
+    return std::string(RECORDS_WEEKS_TITLE) + " · 점선: 목표 " + std::to_string(summary.weekly_goal) + "분";
 }
 
 std::string records_note(const RecordsSummary& summary)
@@ -158,12 +176,22 @@ int layout_accuracy(RecordsLayout& layout, const RecordsSummary& summary, const 
 int layout_weeks(RecordsLayout& layout, const RecordsSummary& summary, const RecordsMetrics& m, int top)
 {
     const Rect panel{SIDE_MARGIN, top, m.width - 2 * SIDE_MARGIN, 0};
-    layout.texts.push_back({RECORDS_WEEKS_TITLE, false, Anchor::topleft, {panel.x + PANEL_PADDING, top + 16}});
+    layout.texts.push_back({records_weeks_title(summary), false, Anchor::topleft, {panel.x + PANEL_PADDING, top + 16}});
     const Rect plot{panel.x + PANEL_PADDING, top + 16 + 2 * m.small_line + 24, panel.w - 2 * PANEL_PADDING,
                     CHART_HEIGHT - m.small_line};
-    long long most = 1;
+    const long long goal_seconds = 60LL * std::max(summary.weekly_goal, 0);
+    long long most = std::max(1LL, goal_seconds);
     for (const auto& week : summary.weeks) {
         most = std::max(most, week.seconds);
+    }
+    if (goal_seconds > 0) {
+        // A dashed line across the chart at the goal: bars that reach it cross it.
+        const int y = plot.bottom() - static_cast<int>(static_cast<double>(plot.h) * static_cast<double>(goal_seconds) /
+                                                       static_cast<double>(most));
+        for (int x = plot.x; x < plot.right(); x += RECORDS_GOAL_DASH + RECORDS_GOAL_GAP) {
+            layout.goal_dashes.push_back(
+                {x, y - RECORDS_LINE_WIDTH / 2, std::min(RECORDS_GOAL_DASH, plot.right() - x), RECORDS_LINE_WIDTH});
+        }
     }
     const int slot = plot.w / static_cast<int>(summary.weeks.size());
     const int bar_width = std::min(96, slot - 24);

@@ -29,6 +29,10 @@ inline constexpr std::array<const char*, 6> RECORDS_COLUMNS{"날짜",        "�
 [[nodiscard]] std::array<std::string, 6> records_session_cells(const SessionRecord& session);
 // The lines above the charts; for a first-time player, the friendly empty state.
 [[nodiscard]] std::vector<std::string> records_overview(const RecordsSummary& summary);
+// This week's practice against the weekly goal: "이번 주 연습 45분 / 목표 60분".
+[[nodiscard]] std::string records_week_goal_line(long long minutes, int goal_minutes);
+// The weekly chart's title; with a goal it names the line drawn at it.
+[[nodiscard]] std::string records_weeks_title(const RecordsSummary& summary);
 // A small line for the carer about lines of the log that could not be read; empty when there are none.
 [[nodiscard]] std::string records_note(const RecordsSummary& summary);
 
@@ -63,12 +67,16 @@ struct RecordsLayout {
     std::vector<RecordsSegment> lines;
     std::vector<Point> dots;
     std::vector<Rect> bars;
+    // The weekly goal's line, drawn over the bars in the ink of the text.
+    std::vector<Rect> goal_dashes;
 };
 
 inline constexpr int RECORDS_LINE_WIDTH = 5;
 inline constexpr int RECORDS_AXIS_WIDTH = 4;
 inline constexpr int RECORDS_DOT_SIZE = 16;
 inline constexpr int RECORDS_SCROLL_STEP = 48;
+inline constexpr int RECORDS_GOAL_DASH = 24;
+inline constexpr int RECORDS_GOAL_GAP = 14;
 
 struct RecordsMetrics {
     int width = 0;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "content/language.hpp"
+
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a carer chooses on the settings screen, kept beside the player's log.
 // The defaults are the game as it always was.
@@ -14,6 +18,8 @@ struct GameSettings {
     // The questions missed in a level come back once after its own, and the
     // words still missed open the next session as a warm-up.
     bool review_missed = false;
+    // Minutes of practice a week the carer aims at; 0: no goal.
+    int weekly_goal = 0;
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };
@@ -32,7 +38,30 @@ inline constexpr std::array<SettingToggle, 3> SETTING_TOGGLES{{
     {"setting_review_missed", "review_missed", &GameSettings::review_missed},
 }};
 
-// As the settings file holds them: one "key=value" line each, 1 or 0.
+// The weekly goal's choices in the order a tap steps through them, back to none.
+inline constexpr std::array<int, 6> WEEKLY_GOAL_CHOICES{0, 30, 60, 90, 120, 180};
+// The most a goal may be: every minute of a week.
+inline constexpr int LONGEST_WEEKLY_GOAL = 7 * 24 * 60;
+// The settings screen's rows: the toggles, then the weekly goal.
+inline constexpr std::size_t WEEKLY_GOAL_ROW = SETTING_TOGGLES.size();
+inline constexpr std::size_t SETTING_ROWS = SETTING_TOGGLES.size() + 1;
+// The choice after `minutes` (a goal between two choices goes to the next one).
+[[nodiscard]] int next_weekly_goal(int minutes);
+
+// One row as the settings screen and the page show it: a toggle, or a choice
+// that a tap steps on.
+struct SettingLine {
+    std::string label;
+    bool on = false;
+    std::string state_text;
+    bool choice = false;
+
+    friend bool operator==(const SettingLine&, const SettingLine&) = default;
+};
+[[nodiscard]] std::vector<SettingLine> setting_lines(const GameSettings& settings, const LanguageManager& texts);
+
+// As the settings file holds them: one "key=value" line each, 1 or 0 (the
+// weekly goal in minutes).
 [[nodiscard]] std::string settings_text(const GameSettings& settings);
 // A line that is not one of ours, or not whole, is passed over: a damaged file
 // gives `defaults` for what it lost and keeps what it still says.

@@ -91,6 +91,8 @@ struct RecordsSummary {
     // Of every session: the questions that came back, and those then right.
     long long came_back = 0;
     long long right_again = 0;
+    // The carer's weekly goal in minutes (a setting, not the log's); 0: none.
+    int weekly_goal = 0;
     std::vector<SessionRecord> recent;               // newest first
     std::vector<AccuracyPoint> accuracy;             // the last sessions with answers, oldest first
     std::array<WeekMinutes, PRACTICE_WEEKS> weeks{}; // oldest first; the last is the week of `now`

@@ -1,13 +1,27 @@
 #include "screens/menu_screen.hpp"
 
+#include "screens/senior_helpers.hpp"
+
+namespace {
+
+// Under the subtitle, clear of the buttons in the corners.
+constexpr int WEEK_LINE_Y = 265;
+
+} // namespace
+
 MenuScreen::MenuScreen(int screen_width, int screen_height, bool desktop_buttons)
     : width(screen_width), height(screen_height), desktop(desktop_buttons)
 {
 }
 
-void MenuScreen::draw(const GameFlow& /*flow*/, const Canvas& canvas)
+void MenuScreen::draw(const GameFlow& flow, const Canvas& canvas)
 {
     canvas.ui.draw_menu();
+    // With a weekly goal, one line under the subtitle says how the week goes.
+    if (const std::string& line = flow.view().week_line; desktop && !line.empty()) {
+        draw_text(canvas.ui.target(), canvas.ui.medium(), line, COLORS.BLACK, Anchor::center, {width / 2, WEEK_LINE_Y},
+                  &canvas.ui.text_images());
+    }
 }
 
 std::optional<Action> MenuScreen::action_for(const Input& input, const FlowState& /*view*/) const

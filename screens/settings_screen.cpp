@@ -1,15 +1,19 @@
 #include "screens/settings_screen.hpp"
 
 #include "screens/keyboard_nav.hpp"
+
 #include "screens/senior_helpers.hpp"
+#include <algorithm>
 
 namespace {
 
 constexpr int TITLE_Y = 110;
-constexpr int FIRST_TOGGLE_TOP = 190;
+constexpr int FIRST_TOGGLE_TOP = 180;
 constexpr int TOGGLE_WIDTH = 760;
-constexpr int TOGGLE_HEIGHT = 100;
+// A row and the room to the next one, where the screen has it; a low screen
+// brings them closer (the rings need 12 px between two rows).
 constexpr int TOGGLE_STEP = 120;
+constexpr int TOGGLE_SPACING = 22;
 constexpr int BOX_SIZE = 52;
 constexpr int INSIDE_MARGIN = 28;
 
@@ -32,10 +36,12 @@ SettingsScreen::SettingsScreen(int screen_width, int screen_height) : width(scre
 
 std::vector<Rect> SettingsScreen::toggle_rects() const
 {
+    const int room = back_rect().y - TOGGLE_SPACING - FIRST_TOGGLE_TOP;
+    const int step = std::min(TOGGLE_STEP, (room + TOGGLE_SPACING) / static_cast<int>(SETTING_ROWS));
     std::vector<Rect> rects;
-    for (std::size_t i = 0; i < SETTING_TOGGLES.size(); ++i) {
-        rects.push_back({(width - TOGGLE_WIDTH) / 2, FIRST_TOGGLE_TOP + static_cast<int>(i) * TOGGLE_STEP, TOGGLE_WIDTH,
-                         TOGGLE_HEIGHT});
+    for (std::size_t i = 0; i < SETTING_ROWS; ++i) {
+        rects.push_back({(width - TOGGLE_WIDTH) / 2, FIRST_TOGGLE_TOP + static_cast<int>(i) * step, TOGGLE_WIDTH,
+                         step - TOGGLE_SPACING});
     }
     return rects;
 }
@@ -54,16 +60,20 @@ void SettingsScreen::draw(const GameFlow& flow, const Canvas& canvas)
     draw_text(target, canvas.ui.large(), texts.get_text("settings_title"), COLORS.BLACK, Anchor::center,
               {width / 2, TITLE_Y}, cache);
     const std::vector<Rect> toggles = toggle_rects();
-    for (std::size_t i = 0; i < toggles.size(); ++i) {
+    const std::vector<SettingLine> lines = setting_lines(view.settings, texts);
+    for (std::size_t i = 0; i < toggles.size() && i < lines.size(); ++i) {
         const Rect& rect = toggles[i];
-        const bool on = view.settings.*SETTING_TOGGLES[i].value;
+        const SettingLine& line = lines[i];
         draw_panel(target, rect, COLORS.WHITE, COLORS.BLACK, 18, 3);
-        draw_check_box(target, rect, on);
+        // A choice has no box: a tap steps it on, and its state says where it is.
+        if (!line.choice) {
+            draw_check_box(target, rect, line.on);
+        }
         TTF_Font* font = canvas.ui.medium();
         const int text_top = rect.center().y - (font ? TTF_FontHeight(font) : 0) / 2;
-        draw_text(target, font, texts.get_text(SETTING_TOGGLES[i].text_key), COLORS.BLACK, Anchor::midleft,
+        draw_text(target, font, line.label, COLORS.BLACK, Anchor::midleft,
                   {rect.x + INSIDE_MARGIN + BOX_SIZE + 24, rect.center().y}, cache);
-        draw_text(target, font, texts.get_text(on ? "setting_on" : "setting_off"), COLORS.BLACK, Anchor::topright,
+        draw_text(target, font, line.state_text, COLORS.BLACK, Anchor::topright,
                   {rect.right() - INSIDE_MARGIN, text_top}, cache);
     }
     draw_button(target, back_rect(), texts.get_text("settings_back"), canvas.ui.small(), COLORS.WHITE, COLORS.BLACK,

@@ -369,6 +369,13 @@ void UIRenderer::default_draw_records(const RecordsLayout& layout, int scroll_of
     for (const Rect& bar : layout.bars) {
         fill(moved(bar), RECORDS_CHART_COLOR);
     }
+    // The goal's dashes in ink with a white edge, so they show over a bar as over the panel.
+    for (const Rect& dash : layout.goal_dashes) {
+        fill(moved(dash).inflate(6, 6), COLORS.WHITE);
+    }
+    for (const Rect& dash : layout.goal_dashes) {
+        fill(moved(dash), COLORS.BLACK);
+    }
     for (const RecordsSegment& line : layout.lines) {
         draw_thick_line(target(), {line.from.x, line.from.y + dy}, {line.to.x, line.to.y + dy}, RECORDS_LINE_WIDTH,
                         RECORDS_CHART_COLOR);

@@ -1300,7 +1300,7 @@ TEST(SettingsFile, KeepsWhatItCanReadAndDropsTheRest)
     EXPECT_TRUE(parse_settings("try_again=1\n").try_again);
     EXPECT_FALSE(parse_settings("try_again=1\n").high_contrast) << "each line for itself";
     EXPECT_TRUE(parse_settings("review_missed=1\n").review_missed);
-    EXPECT_EQ(settings_text(GameSettings{true}), "high_contrast=1\ntry_again=0\nreview_missed=0\n");
+    EXPECT_EQ(settings_text(GameSettings{true}), "high_contrast=1\ntry_again=0\nreview_missed=0\nweekly_goal=0\n");
 }
 
 } // namespace
@@ -1359,7 +1359,7 @@ TEST_F(Play, SettingsOpenFromTheMenuToggleByEveryInputAndOutliveARestart)
     touch(toggle.center());
     pass(true);
     EXPECT_TRUE(game->view().settings.high_contrast);
-    EXPECT_EQ(read_whole_file(file), "high_contrast=1\ntry_again=0\nreview_missed=0\n");
+    EXPECT_EQ(read_whole_file(file), "high_contrast=1\ntry_again=0\nreview_missed=0\nweekly_goal=0\n");
     // Space on the focused toggle turns it off again, a click on it back on.
     key(SDLK_SPACE);
     pass(true);
@@ -1368,7 +1368,7 @@ TEST_F(Play, SettingsOpenFromTheMenuToggleByEveryInputAndOutliveARestart)
     pass(true);
     EXPECT_TRUE(game->view().settings.high_contrast);
     // Down reaches the way back; Space there goes to the menu, as Esc does.
-    for (std::size_t toggle = 0; toggle < SETTING_TOGGLES.size(); ++toggle) {
+    for (std::size_t row = 0; row < SETTING_ROWS; ++row) {
         key(SDLK_DOWN);
     }
     key(SDLK_SPACE);
@@ -1662,7 +1662,7 @@ TEST_F(Play, SettingsGoWhereTheRowsGoWhenTheLogsFolderCannotTakeThem)
     start(false, true);
     toggle_high_contrast();
     ASSERT_TRUE(game->view().settings.high_contrast);
-    EXPECT_EQ(read_whole_file(logs / "user" / name), "high_contrast=1\ntry_again=0\nreview_missed=0\n");
+    EXPECT_EQ(read_whole_file(logs / "user" / name), "high_contrast=1\ntry_again=0\nreview_missed=0\nweekly_goal=0\n");
     game.reset();
     start(false, true);
     EXPECT_TRUE(game->view().settings.high_contrast) << "kept beside the fallback's rows across a restart";
@@ -1671,7 +1671,8 @@ TEST_F(Play, SettingsGoWhereTheRowsGoWhenTheLogsFolderCannotTakeThem)
     fs::remove(logs / "program");
     toggle_high_contrast();
     ASSERT_FALSE(game->view().settings.high_contrast);
-    EXPECT_EQ(read_whole_file(logs / log_folder / name), "high_contrast=0\ntry_again=0\nreview_missed=0\n");
+    EXPECT_EQ(read_whole_file(logs / log_folder / name),
+              "high_contrast=0\ntry_again=0\nreview_missed=0\nweekly_goal=0\n");
     game.reset();
     start(false, true);
     EXPECT_FALSE(game->view().settings.high_contrast);

@@ -52,6 +52,7 @@ TEST(Texts, EveryKeyGivesItsText)
         {"setting_off", "꺼짐"},
         {"setting_try_again", "틀리면 다시 풀기"},
         {"setting_review_missed", "틀린 낱말 다시 보기"},
+        {"setting_weekly_goal", "한 주 연습 목표"},
         {"settings_back", "돌아가기 (Esc)"},
         {"try_again_prompt", "한 번 더 골라 보세요."},
         {"answer_shown", "정답을 확인해 보세요."},

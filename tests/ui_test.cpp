@@ -161,18 +161,21 @@ TEST_P(Screens, SettingsScreenHoldsItsTogglesWholeAndApart)
 {
     const SettingsScreen settings(sizes.width, sizes.height);
     const std::vector<Rect> toggles = settings.toggle_rects();
-    ASSERT_EQ(toggles.size(), SETTING_TOGGLES.size());
+    ASSERT_EQ(toggles.size(), SETTING_ROWS);
+    // The longest word a row's state may show.
+    const std::vector<SettingLine> lines = setting_lines(GameSettings{.weekly_goal = 180}, texts);
     const Rect title = expected_rect(ui->large(), "설정", Anchor::center, {sizes.width / 2, 110});
     int above = title.bottom();
     for (std::size_t i = 0; i < toggles.size(); ++i) {
         const Rect& toggle = toggles[i];
-        const std::string label = texts.get_text(SETTING_TOGGLES[i].text_key);
+        const std::string label = lines.at(i).label;
         EXPECT_GT(toggle.y, above) << "a toggle overlaps what is above it";
         EXPECT_GE(toggle.x, 0);
         EXPECT_LE(toggle.right(), sizes.width);
         EXPECT_GE(toggle.h, 64) << "a large target for unsteady hands";
         // The box (28 + 52 + 24 px), the label, a gap, the state and the margin.
-        const int longest_state = std::max(text_width(ui->medium(), "켜짐"), text_width(ui->medium(), "꺼짐"));
+        const int longest_state = std::max(
+            {text_width(ui->medium(), "켜짐"), text_width(ui->medium(), "꺼짐"), text_width(ui->medium(), "180분")});
         EXPECT_LE(104 + text_width(ui->medium(), label) + 40 + longest_state + 28, toggle.w) << label;
         EXPECT_LE(TTF_FontHeight(ui->medium()), toggle.h - 12);
         above = toggle.bottom() + 12; // the focus ring's room

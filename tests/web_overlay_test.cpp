@@ -286,7 +286,8 @@ TEST_F(Overlay, TheSettingsPanelAndTheLookReachThePageOnlyWhenTheyAreNotTheDefau
               "{\"label\": \"\\ud2c0\\ub9ac\\uba74 \\ub2e4\\uc2dc \\ud480\\uae30\", \"on\": false, "
               "\"stateText\": \"\\uaebc\\uc9d0\"}, {\"label\": \"\\ud2c0\\ub9b0 \\ub0b1\\ub9d0 \\ub2e4\\uc2dc "
               "\\ubcf4\\uae30\", "
-              "\"on\": false, \"stateText\": \"\\uaebc\\uc9d0\"}]}}");
+              "\"on\": false, \"stateText\": \"\\uaebc\\uc9d0\"}, {\"label\": \"\\ud55c \\uc8fc \\uc5f0\\uc2b5 "
+              "\\ubaa9\\ud45c\", \"on\": false, \"stateText\": \"\\uaebc\\uc9d0\", \"choice\": true}]}}");
 
     const int focus_before = page.focus_calls;
     page.words = {"setting:0"};
@@ -299,7 +300,7 @@ TEST_F(Overlay, TheSettingsPanelAndTheLookReachThePageOnlyWhenTheyAreNotTheDefau
     EXPECT_NE(page.sent.back().find(", \"highContrast\": true, \"settings\": {"), std::string::npos);
     EXPECT_EQ(page.focus_calls, focus_before) << "the toggle keeps the focus on the page's own button";
     EXPECT_EQ(read_whole_file(logs / "orvanta_61_word_completion_settings.txt"),
-              "high_contrast=1\ntry_again=0\nreview_missed=0\n");
+              "high_contrast=1\ntry_again=0\nreview_missed=0\nweekly_goal=0\n");
 
     page.words = {"menu"};
     frame();

@@ -26,6 +26,7 @@
   var loading = document.getElementById('loading');
   var settingsPanel = document.getElementById('settings');
   var settingsToggles = document.getElementById('settings-toggles');
+  var menuWeek = document.getElementById('menu-week');
 
   var actions = [];
   var current = null;
@@ -286,9 +287,12 @@
   }
 
   // Back from the settings, the focus is where it was: on their button.
-  function renderMenu(visible, fromSettings) {
+  function renderMenu(visible, fromSettings, weekLine) {
     var wasHidden = menu.hidden;
     menu.hidden = !visible;
+    // With a weekly goal: how this week's practice stands against it.
+    menuWeek.textContent = weekLine || '';
+    menuWeek.hidden = !weekLine;
     if (visible && wasHidden) {
       menuNote.textContent = '';
       document.getElementById(fromSettings ? 'settings-open' : 'start').focus();
@@ -327,7 +331,14 @@
     }
     toggles.forEach(function (toggle, index) {
       var button = settingsToggles.children[index];
-      button.setAttribute('aria-checked', toggle.on ? 'true' : 'false');
+      // A choice steps on at each tap: a button whose state is in its words, not a switch.
+      if (toggle.choice) {
+        button.setAttribute('role', 'button');
+        button.removeAttribute('aria-checked');
+        button.classList.add('choice');
+      } else {
+        button.setAttribute('aria-checked', toggle.on ? 'true' : 'false');
+      }
       button.querySelector('.label').textContent = toggle.label;
       button.querySelector('.state').textContent = toggle.stateText;
     });
@@ -385,7 +396,7 @@
     loading.hidden = true;
     showLook(Boolean(state.highContrast));
     renderSettings(state.settings);
-    renderMenu(state.menuVisible, fromSettings);
+    renderMenu(state.menuVisible, fromSettings, state.weekLine);
     hud.hidden = !state.hudVisible;
     setLines(document.getElementById('hud-left'), state.leftLines);
     document.getElementById('hud-center').textContent = state.centerLine;
@@ -529,10 +540,10 @@
       points.map(function (point) { return [point.label, point.percent + '%']; }));
   }
 
-  function drawWeeks(weeks) {
+  function drawWeeks(weeks, goalSeconds) {
     var list = document.getElementById('records-weeks');
     list.replaceChildren();
-    var most = Math.max.apply(null, weeks.map(function (week) { return week.seconds; }).concat([1]));
+    var most = Math.max.apply(null, weeks.map(function (week) { return week.seconds; }).concat([1, goalSeconds || 0]));
     weeks.forEach(function (week) {
       var item = document.createElement('li');
       var label = document.createElement('span');
@@ -541,6 +552,12 @@
       // A week of a few short games still shows a sliver of a bar.
       var width = week.seconds > 0 ? Math.max(1, 100 * week.seconds / most) : 0;
       bar.appendChild(svgElement('rect', { x: 0, y: 0, width: width, height: 10, fill: PAGE.deepBlue }));
+      if (goalSeconds) {
+        // The weekly goal: a dashed line across every bar at the same place.
+        var at = 100 * goalSeconds / most;
+        bar.appendChild(svgElement('line', { x1: at, x2: at, y1: 0, y2: 10, class: 'goal',
+          'vector-effect': 'non-scaling-stroke' }));
+      }
       var minutes = document.createElement('span');
       minutes.className = 'minutes';
       minutes.textContent = week.minutes;
@@ -560,7 +577,7 @@
     document.getElementById('records-weeks-title').textContent = records.weeksTitle;
     document.getElementById('records-recent-title').textContent = records.recentTitle;
     drawAccuracy(records.accuracy);
-    drawWeeks(records.weeks);
+    drawWeeks(records.weeks, records.weeklyGoalSeconds);
     var head = document.querySelector('#records-recent thead tr');
     head.replaceChildren();
     records.columns.forEach(function (name) {

@@ -120,6 +120,9 @@ StatePayload _build_payload(const ChoiceGame& game, const OverlayCapture& captur
         payload.settings = settings_record(game.view().settings, game.texts());
         payload.blockPointer = true;
     }
+    if (payload.menuVisible) {
+        payload.weekLine = game.view().week_line;
+    }
     return payload;
 }
 
@@ -257,11 +260,14 @@ std::string settings_json(const SettingsRecord& settings)
         .member("title", json_string(settings.title))
         .member("toggles", json_array(settings.toggles,
                                       [](const SettingLine& line) {
-                                          return JsonObject()
-                                              .member("label", json_string(line.label))
+                                          JsonObject row;
+                                          row.member("label", json_string(line.label))
                                               .member("on", json_bool(line.on))
-                                              .member("stateText", json_string(line.state_text))
-                                              .done();
+                                              .member("stateText", json_string(line.state_text));
+                                          if (line.choice) {
+                                              row.member("choice", json_bool(true));
+                                          }
+                                          return row.done();
                                       }))
         .done();
 }
@@ -298,6 +304,9 @@ std::string payload_json(const StatePayload& payload)
     }
     if (!payload.ruledOut.empty()) {
         json.member("ruledOut", json_array(payload.ruledOut, [](int option) { return std::to_string(option); }));
+    }
+    if (!payload.weekLine.empty()) {
+        json.member("weekLine", json_string(payload.weekLine));
     }
     if (payload.rightOption) {
         json.member("rightOption", std::to_string(*payload.rightOption));
@@ -472,7 +481,10 @@ std::string records_json(const RecordsSummary& summary)
                       ", \"percent\": " + std::to_string(point.percent) + ", \"x\": " + js_number(spot.x) +
                       ", \"y\": " + js_number(spot.y) + "}";
            });
-    out += ", \"weeksTitle\": " + json_string(RECORDS_WEEKS_TITLE);
+    out += ", \"weeksTitle\": " + json_string(records_weeks_title(summary));
+    if (summary.weekly_goal > 0) {
+        out += ", \"weeklyGoalSeconds\": " + std::to_string(60LL * summary.weekly_goal);
+    }
     out += ", \"weeks\": " + json_list(summary.weeks, [](const WeekMinutes& week) {
                return "{\"label\": " + json_string(records_week(week.monday)) +
                       ", \"seconds\": " + std::to_string(week.seconds) +
@@ -488,13 +500,7 @@ std::string records_json(const RecordsSummary& summary)
 
 SettingsRecord settings_record(const GameSettings& settings, const LanguageManager& texts)
 {
-    SettingsRecord record{texts.get_text("settings_title"), {}};
-    for (const SettingToggle& toggle : SETTING_TOGGLES) {
-        const bool on = settings.*toggle.value;
-        record.toggles.push_back(
-            {texts.get_text(toggle.text_key), on, texts.get_text(on ? "setting_on" : "setting_off")});
-    }
-    return record;
+    return {texts.get_text("settings_title"), setting_lines(settings, texts)};
 }
 
 std::string page_texts_json(const LanguageManager& texts)

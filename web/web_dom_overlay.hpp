@@ -49,13 +49,9 @@ struct OverlayCapture {
 // An absent value is the empty text.
 [[nodiscard]] std::string _safe_text(const std::optional<std::string>& value);
 
-// The settings panel: its title and one line per toggle, in the order of
-// SETTING_TOGGLES, each with its label, whether it is on, and the word for that.
-struct SettingLine {
-    std::string label;
-    bool on = false;
-    std::string state_text;
-};
+// The settings panel: its title and its rows as the settings screen shows
+// them, each with its label, whether it is on, the word for its state, and
+// whether a tap steps through choices instead of switching.
 struct SettingsRecord {
     std::string title;
     std::vector<SettingLine> toggles;
@@ -63,7 +59,7 @@ struct SettingsRecord {
 
 // The 17 members the host page always receives, in this order; then, only
 // when they are not the defaults, "highContrast" (the look the page takes on),
-// "settings" (the settings panel is on show), "ruledOut" and "rightOption".
+// "settings" (the settings panel is on show), "ruledOut", "weekLine" and "rightOption".
 struct StatePayload {
     bool menuVisible = false;
     bool hudVisible = false;
@@ -81,6 +77,8 @@ struct StatePayload {
     // the right option once the answer is shown.
     std::vector<int> ruledOut;
     std::optional<int> rightOption;
+    // With a weekly goal, on the menu: this week's practice against it.
+    std::string weekLine;
 };
 
 [[nodiscard]] StatePayload _build_payload(const ChoiceGame& game, const OverlayCapture& capture);

@@ -213,6 +213,7 @@ void web_frame(void* state)
         if (!loop.store_loaded && persistent_dir_ready()) {
             loop.store_loaded = true;
             loop.game->session_logger().release_held_rows();
+            loop.game->apply(action::LogChanged{});
             jogakmal_log_loaded();
         }
         if (!loop.pacer.pass_due(emscripten_get_now())) {
