@@ -1641,6 +1641,76 @@ TEST_F(Play, ACrashAmongTheComebacksLosesNeitherTheRowNorTheWordsStillMissed)
 }
 #endif
 
+TEST_F(Play, AWeeklyGoalStepsOnTheSettingsScreenAndShowsThisWeekOnTheMenuAndInTheRecords)
+{
+    // Rows of this week, as the game writes them: 25 minutes each, from today on.
+    const auto today = std::chrono::floor<days>(local_clock_now());
+    const auto add_row = [this, today](int number) {
+        const LocalTime start = today + hours(0) + minutes(number);
+        fs::create_directories(logs);
+        std::ofstream log(logs / "orvanta_61_word_completion_sessions.csv", std::ios::binary | std::ios::app);
+        if (number == 0) {
+            log << HEADER;
+        }
+        log << format_session_row("orvanta_61_word_completion", "stopped", start, start + minutes(25), "ko",
+                                  {{"correct_actions", 3}, {"wrong_actions", 3}, {"score", 3}})
+            << "\r\n";
+    };
+    add_row(0);
+    game.reset();
+    start(false, true);
+    pass(true);
+    // Between the subtitle and the prompt to start: nothing, until there is a goal.
+    const Rect line_band{0, 236, game->screen_sizes().width, 60};
+    EXPECT_FALSE(ink_box(game->surface(), COLORS.BLACK, line_band).has_value());
+    EXPECT_TRUE(game->view().week_line.empty()) << "no goal, no line";
+
+    // The fourth row: each tap or Space steps it on.
+    key(SDLK_s);
+    for (int row = 0; row < 3; ++row) {
+        key(SDLK_DOWN);
+    }
+    key(SDLK_SPACE);
+    pass(true);
+    EXPECT_EQ(game->view().settings.weekly_goal, 30);
+    click(SettingsScreen(game->screen_sizes().width, game->screen_sizes().height).toggle_rects().at(3).center());
+    pass(true);
+    EXPECT_EQ(game->view().settings.weekly_goal, 60);
+    key(SDLK_ESCAPE);
+    pass(true);
+    EXPECT_EQ(read_whole_file(logs / "orvanta_61_word_completion_settings.txt"),
+              "high_contrast=0\ntry_again=0\nreview_missed=0\nweekly_goal=60\n");
+    EXPECT_EQ(game->view().week_line, "이번 주 연습 25분 / 목표 60분");
+    const std::optional<Rect> drawn = ink_box(game->surface(), COLORS.BLACK, line_band);
+    ASSERT_TRUE(drawn.has_value()) << "the menu draws the line";
+    EXPECT_GT(drawn->w, 300);
+    EXPECT_TRUE(inside(*drawn, {40, line_band.y + 2, line_band.w - 80, line_band.h - 4})) << "whole, in its band";
+
+    // Rows that reach the log from elsewhere (journals recovered) count once it says so.
+    add_row(30);
+    game->apply(action::LogChanged{});
+    EXPECT_EQ(game->view().week_line, "이번 주 연습 50분 / 목표 60분");
+    add_row(60);
+    game.reset();
+    start(false, true);
+    EXPECT_EQ(game->view().week_line, "이번 주 연습 75분 / 목표 60분 달성!") << "kept across a restart";
+
+    key(SDLK_r);
+    pass(true);
+    ASSERT_TRUE(game->view().records_layout.has_value());
+    const RecordsLayout& layout = *game->view().records_layout;
+    EXPECT_TRUE(std::any_of(layout.texts.begin(), layout.texts.end(), [](const RecordsText& text) {
+        return text.text == "이번 주 연습 75분 / 목표 60분 달성!";
+    }));
+    ASSERT_FALSE(layout.goal_dashes.empty());
+    ASSERT_FALSE(layout.bars.empty());
+    // This week's bar (the last) passes the goal's line: 75 of 60 minutes.
+    const Rect& this_week = layout.bars.back();
+    const int goal_y = layout.goal_dashes.front().center().y;
+    EXPECT_LT(this_week.y, goal_y);
+    EXPECT_NEAR(static_cast<double>(this_week.bottom() - goal_y) / this_week.h, 60.0 / 75.0, 0.02);
+}
+
 TEST_F(Play, SettingsGoWhereTheRowsGoWhenTheLogsFolderCannotTakeThem)
 {
     const std::string name = "orvanta_61_word_completion_settings.txt";
