@@ -393,7 +393,8 @@ void GameFlow::_finish_session(std::string_view status)
 void GameFlow::refresh_week_line()
 {
     current.week_line.clear();
-    if (current.settings.weekly_goal <= 0) {
+    // Until the browser's stored log is there, no line rather than a wrong one.
+    if (current.settings.weekly_goal <= 0 || !logger.log_is_there()) {
         return;
     }
     current.week_line = records_week_goal_line(records_summary().weeks.back().minutes, current.settings.weekly_goal);

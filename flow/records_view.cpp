@@ -184,15 +184,10 @@ int layout_weeks(RecordsLayout& layout, const RecordsSummary& summary, const Rec
     for (const auto& week : summary.weeks) {
         most = std::max(most, week.seconds);
     }
-    if (goal_seconds > 0) {
-        // A dashed line across the chart at the goal: bars that reach it cross it.
-        const int y = plot.bottom() - static_cast<int>(static_cast<double>(plot.h) * static_cast<double>(goal_seconds) /
-                                                       static_cast<double>(most));
-        for (int x = plot.x; x < plot.right(); x += RECORDS_GOAL_DASH + RECORDS_GOAL_GAP) {
-            layout.goal_dashes.push_back(
-                {x, y - RECORDS_LINE_WIDTH / 2, std::min(RECORDS_GOAL_DASH, plot.right() - x), RECORDS_LINE_WIDTH});
-        }
-    }
+    const int goal_y = plot.bottom() - static_cast<int>(static_cast<double>(plot.h) *
+                                                        static_cast<double>(goal_seconds) / static_cast<double>(most));
+    // Where the goal's line stops, so that it never runs through a week's minutes.
+    std::vector<std::pair<int, int>> gaps;
     const int slot = plot.w / static_cast<int>(summary.weeks.size());
     const int bar_width = std::min(96, slot - 24);
     for (std::size_t i = 0; i < summary.weeks.size(); ++i) {
@@ -207,10 +202,28 @@ int layout_weeks(RecordsLayout& layout, const RecordsSummary& summary, const Rec
         if (height > 0) {
             layout.bars.push_back({centre - bar_width / 2, plot.bottom() - height, bar_width, height});
         }
-        layout.texts.push_back(
-            {records_week_minutes(week), false, Anchor::midtop, {centre, plot.bottom() - height - m.small_line - 4}});
+        const int minutes_top = plot.bottom() - height - m.small_line - 4;
+        if (goal_y + RECORDS_LINE_WIDTH >= minutes_top - 4 &&
+            goal_y - RECORDS_LINE_WIDTH <= minutes_top + m.small_line) {
+            gaps.emplace_back(centre - slot / 2 + 6, centre + slot / 2 - 6);
+        }
+        layout.texts.push_back({records_week_minutes(week), false, Anchor::midtop, {centre, minutes_top}});
         layout.texts.push_back(
             {records_week(week.monday), false, Anchor::midtop, {centre, plot.bottom() + RECORDS_AXIS_WIDTH + 8}});
+    }
+    if (goal_seconds > 0) {
+        // A dashed line across the chart at the goal: bars that reach it cross it.
+        for (int x = plot.x; x < plot.right(); x += RECORDS_GOAL_DASH + RECORDS_GOAL_GAP) {
+            int left = x;
+            int right = std::min(x + RECORDS_GOAL_DASH, plot.right());
+            for (const auto& [from, to] : gaps) {
+                left = from <= left && left < to ? to : left;
+                right = from < right && right <= to ? from : right;
+            }
+            if (right - left >= RECORDS_GOAL_DASH / 3) {
+                layout.goal_dashes.push_back({left, goal_y - RECORDS_LINE_WIDTH / 2, right - left, RECORDS_LINE_WIDTH});
+            }
+        }
     }
     layout.axes.push_back({plot.x, plot.bottom(), plot.w, RECORDS_AXIS_WIDTH});
     const int bottom = plot.bottom() + RECORDS_AXIS_WIDTH + 8 + m.small_line + 16;

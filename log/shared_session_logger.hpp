@@ -83,6 +83,8 @@ public:
     // ...and go in once it is, followed by the recovery of journals left
     // behind. Gives the number of rows recovered.
     int release_held_rows();
+    // False while rows are held: what the log says is not known yet.
+    [[nodiscard]] bool log_is_there() const { return !holding_rows; }
 
     [[nodiscard]] bool is_active() const { return active; }
     // The open session's start, as its row will give it (whole seconds); none while idle.

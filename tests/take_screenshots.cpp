@@ -229,6 +229,26 @@ int main(int argc, char** argv)
     pass(game);
     save(game, out / "comeback.png");
 
+    // A weekly goal of 60 minutes: the menu's line, and the goal over the weekly bars.
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_s);
+    for (int row = 0; row < 3; ++row) {
+        push_key(SDLK_DOWN);
+    }
+    push_key(SDLK_SPACE);
+    push_key(SDLK_SPACE);
+    pass(game);
+    save(game, out / "settings-weekly-goal.png");
+    push_key(SDLK_ESCAPE);
+    pass(game);
+    save(game, out / "menu-weekly-goal.png");
+    push_key(SDLK_r);
+    for (int step = 0; step < 9; ++step) {
+        push_key(SDLK_DOWN);
+    }
+    pass(game);
+    save(game, out / "records-weekly-goal.png");
+
     game.shut_down_media_layer();
     std::filesystem::remove_all(logs);
     return 0;

@@ -4,10 +4,11 @@
 // "틀린 낱말 다시 보기": the questions missed in a level come back after its
 // sixth, the level's dialog counts them, the words still missed are kept in the
 // browser's storage and open the next visit as a warm-up, the row counts every
-// answer, and the records say how many came back.
+// answer, and the records say how many came back. "한 주 연습 목표": a tap steps
+// it on, the menu says this week's minutes against it, and the records draw it.
 import path from 'node:path';
 import { serve } from './serve.mjs';
-import { launchBrowser, makeChecks, readLogOf, waitForStateOf } from './harness.mjs';
+import { launchBrowser, makeChecks, readLogOf, replaceStoredLog, waitForStateOf } from './harness.mjs';
 
 const webDir = path.resolve(process.argv[2] || 'build-web/web');
 const { check, finish } = makeChecks();
@@ -125,6 +126,62 @@ try {
       total === 2 * missed.length && overview.includes(`틀렸다가 다시 본 문제 ${total}개 중 `), overview);
   } finally {
     await context.close();
+  }
+
+  // The weekly goal on a tablet, over rows of this week as the game writes them.
+  const tablet = await browser.newContext({ viewport: { width: 1024, height: 768 }, hasTouch: true });
+  try {
+    const page = await tablet.newPage();
+    await page.goto(url);
+    await waitForStateOf(page, (s) => s.menuVisible, 'the menu', 30000);
+    await page.waitForFunction(() => window.Module && Module.jogakmalLogLoaded, null, { timeout: 20000 });
+    const stamp = (date) => new Date(date.getTime() - date.getTimezoneOffset() * 60000).toISOString().slice(0, 19);
+    const midnight = new Date();
+    midnight.setHours(0, 0, 0, 0);
+    const rows = [0, 30].map((from) => {
+      const start = new Date(midnight.getTime() + from * 60000);
+      const end = new Date(start.getTime() + 25 * 60000);
+      return `orvanta_61_word_completion,stopped,${stamp(start)},${stamp(end)},1500,ko,0,3,3,0,0,3\r\n`;
+    });
+    await replaceStoredLog(page, 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
+      'correct_actions,wrong_actions,hints_used,restarts,score\r\n' + rows.join(''));
+    await page.reload();
+    const before = await waitForStateOf(page, (s) => s.menuVisible, 'the menu', 30000);
+    check('without a goal the menu has no line for it', before.weekLine === undefined &&
+      await page.locator('#menu-week').isHidden());
+    await page.locator('#settings-open').tap();
+    await waitForStateOf(page, (s) => s.settings, 'the panel');
+    const goal = page.locator('#settings-toggles button').nth(3);
+    check('the panel\'s fourth row is a button that names its choice, not a switch',
+      (await goal.textContent()) === '한 주 연습 목표꺼짐' && await goal.getAttribute('role') === 'button' &&
+      await goal.getAttribute('aria-checked') === null);
+    await goal.tap();
+    await waitForStateOf(page, (s) => s.settings && s.settings.toggles[3].stateText === '30분', '30 minutes');
+    await goal.tap();
+    await waitForStateOf(page, (s) => s.settings && s.settings.toggles[3].stateText === '60분', '60 minutes');
+    await page.locator('#settings-back').tap();
+    const menu = await waitForStateOf(page, (s) => s.menuVisible && s.weekLine, 'the menu with its line');
+    check('the menu says this week\'s minutes against the goal, in one line',
+      menu.weekLine === '이번 주 연습 50분 / 목표 60분' &&
+      await page.locator('#menu-week').textContent() === menu.weekLine &&
+      (await page.locator('#menu-week').boundingBox()).height < 80, menu.weekLine);
+    await page.reload();
+    const again = await waitForStateOf(page, (s) => s.menuVisible && s.weekLine, 'the menu after a reload', 30000);
+    check('the goal outlives a reload', again.weekLine === menu.weekLine, JSON.stringify(again.weekLine));
+    await page.locator('#records-open').tap();
+    await page.waitForFunction(() => document.getElementById('records').open);
+    const records = await page.evaluate(() => ({
+      overview: document.getElementById('records-overview').textContent,
+      title: document.getElementById('records-weeks-title').textContent,
+      goals: [...document.querySelectorAll('#records-weeks line.goal')].map((line) => line.getAttribute('x1')),
+      bar: document.querySelector('#records-weeks li:last-child rect').getAttribute('width'),
+    }));
+    check('the records name the goal and draw it across every week\'s bar, this week\'s short of it',
+      records.overview.includes('이번 주 연습 50분 / 목표 60분') && records.title.endsWith('점선: 목표 60분') &&
+      records.goals.length === 8 && records.goals.every((x) => Number(x) === 100) &&
+      Math.abs(Number(records.bar) - 100 * 50 / 60) < 0.5, JSON.stringify(records));
+  } finally {
+    await tablet.close();
   }
 } catch (error) {
   check('the training run', false, String(error && error.stack || error));
