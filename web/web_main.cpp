@@ -209,6 +209,8 @@ void web_frame(void* state)
             loop.game = std::make_unique<Game>();
             apply_web_dom_overlay(*loop.game, BUNDLE);
             loop.game->session_logger().hold_rows();
+            // What the game read of the log so far was not the stored log yet.
+            loop.game->apply(action::LogChanged{});
         }
         if (!loop.store_loaded && persistent_dir_ready()) {
             loop.store_loaded = true;
