@@ -350,3 +350,43 @@ TEST(StartLevel, FractionAtTheRatioIsShortAndADroppedAttemptDrawsItsBankAgain)
     EXPECT_EQ(manager.get_current_trial()->answer, "할머니");
     EXPECT_EQ(manager.get_current_trial()->prompt, "○○니께서 손주에게 옛날이야기를 들려주셨습니다.");
 }
+
+TEST(LevelManagerTest, AWarmUpAsksTheWordsItKnowsAndMissedQuestionsComeBackReordered)
+{
+    LevelManager manager(std::make_unique<SeededRandom>(7));
+    EXPECT_FALSE(manager.start_warm_up({}));
+    EXPECT_FALSE(manager.start_warm_up({{"없는말", 0}, {"기차,", 2}})) << "words the bank lacks are passed over";
+    EXPECT_EQ(manager.current_trial(), nullptr) << "and leave nothing to ask";
+
+    // A long word hides two syllables; a level out of range is held to the last.
+    ASSERT_TRUE(manager.start_warm_up({{"기차", 3}, {"없는말", 0}, {"할머니", 99}}));
+    EXPECT_EQ(manager.get_level_info(), (LevelInfo{1, 1, 2, 0, true}));
+    const Trial first = *manager.get_current_trial();
+    EXPECT_EQ(first.answer, "기차");
+    EXPECT_TRUE(first.comeback);
+    EXPECT_NE(first.prompt.find("○차"), std::string::npos) << first.prompt;
+    ASSERT_TRUE(manager.next_trial());
+    EXPECT_EQ(manager.get_current_trial()->prompt, "○○니께서 손주에게 옛날이야기를 들려주셨습니다.");
+    EXPECT_FALSE(manager.next_trial());
+
+    // A level's own questions, then two of them again with their options in another order.
+    manager.start_level(0);
+    EXPECT_FALSE(manager.get_level_info().warm_up);
+    std::vector<Trial> missed;
+    for (int question = 0; question < TRIALS_PER_LEVEL; ++question) {
+        if (question % 3 == 0) {
+            missed.push_back(*manager.get_current_trial());
+        }
+        manager.next_trial();
+    }
+    manager.bring_back(missed);
+    for (std::size_t i = 0; i < missed.size(); ++i) {
+        const Trial& again = *manager.get_current_trial();
+        EXPECT_EQ(manager.get_level_info().question, 7 + static_cast<int>(i));
+        EXPECT_TRUE(again.comeback);
+        EXPECT_EQ(again.prompt, missed[i].prompt);
+        EXPECT_NE(again.options, missed[i].options);
+        EXPECT_EQ(again.options.at(static_cast<std::size_t>(again.correct_index)), missed[i].answer);
+        EXPECT_EQ(manager.next_trial(), i + 1 < missed.size());
+    }
+}
