@@ -2,6 +2,7 @@
 
 #include "base/constants.hpp"
 #include "base/utf8.hpp"
+#include "flow/settings.hpp"
 #include "log/shared_session_logger.hpp"
 
 #include <algorithm>
@@ -89,23 +90,16 @@ std::string review_book_text(const ReviewBook& book)
 ReviewBook parse_review_book(std::string_view text)
 {
     ReviewBook book;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (line.starts_with("missed=")) {
-            const std::string_view value = line.substr(7);
+    for (const auto& [key, value] : key_value_lines(text)) {
+        if (key == "missed") {
             const std::size_t comma = value.find(',');
             long long level = 0;
             if (comma != std::string_view::npos && read_number(value.substr(0, comma), level) && level >= 1 &&
                 level <= TOTAL_LEVELS && is_word(value.substr(comma + 1))) {
                 book.note_missed(std::string(value.substr(comma + 1)), static_cast<int>(level - 1));
             }
-        } else if (line.starts_with("session=")) {
-            const std::vector<std::string_view> fields = fields_of(line.substr(8));
+        } else if (key == "session") {
+            const std::vector<std::string_view> fields = fields_of(value);
             ReviewTally tally;
             if (fields.size() == 3 && parse_local_time(fields[0], tally.started_at) &&
                 read_number(fields[1], tally.came_back) && read_number(fields[2], tally.right_again) &&

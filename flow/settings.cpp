@@ -35,9 +35,9 @@ std::vector<SettingLine> setting_lines(const GameSettings& settings, const Langu
     return lines;
 }
 
-GameSettings parse_settings(std::string_view text, const GameSettings& defaults)
+std::vector<std::pair<std::string_view, std::string_view>> key_value_lines(std::string_view text)
 {
-    GameSettings settings = defaults;
+    std::vector<std::pair<std::string_view, std::string_view>> pairs;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -46,11 +46,17 @@ GameSettings parse_settings(std::string_view text, const GameSettings& defaults)
             line.remove_suffix(1);
         }
         const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) {
-            continue;
+        if (equals != std::string_view::npos) {
+            pairs.emplace_back(line.substr(0, equals), line.substr(equals + 1));
         }
-        const std::string_view key = line.substr(0, equals);
-        const std::string_view value = line.substr(equals + 1);
+    }
+    return pairs;
+}
+
+GameSettings parse_settings(std::string_view text, const GameSettings& defaults)
+{
+    GameSettings settings = defaults;
+    for (const auto& [key, value] : key_value_lines(text)) {
         for (const SettingToggle& toggle : SETTING_TOGGLES) {
             if (key == toggle.file_key && (value == "0" || value == "1")) {
                 settings.*toggle.value = value == "1";

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // What a carer chooses on the settings screen, kept beside the player's log.
@@ -59,6 +60,9 @@ struct SettingLine {
     friend bool operator==(const SettingLine&, const SettingLine&) = default;
 };
 [[nodiscard]] std::vector<SettingLine> setting_lines(const GameSettings& settings, const LanguageManager& texts);
+
+// The "key=value" lines of a kept file, CR LF or LF; lines without "=" are passed over.
+[[nodiscard]] std::vector<std::pair<std::string_view, std::string_view>> key_value_lines(std::string_view text);
 
 // As the settings file holds them: one "key=value" line each, 1 or 0 (the
 // weekly goal in minutes).

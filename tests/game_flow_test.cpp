@@ -196,6 +196,29 @@ protected:
         }
     }
 
+#ifndef _WIN32
+    // The game goes as a crash takes it, leaving what a crash leaves (the open
+    // session's journal, the files kept after each answer, and no row), and
+    // starts again: the journal gives the session's row.
+    void crash_and_start_again()
+    {
+        std::vector<std::pair<fs::path, std::string>> journals;
+        for (const auto& entry : fs::directory_iterator(logs)) {
+            if (entry.path().extension() == ".journal") {
+                journals.emplace_back(entry.path(), read_whole_file(entry.path()));
+            }
+        }
+        ASSERT_EQ(journals.size(), 1U);
+        game.reset();
+        fs::remove(logs / "orvanta_61_word_completion_sessions.csv");
+        {
+            std::ofstream(journals[0].first, std::ios::binary) << journals[0].second;
+        }
+        start(false, true);
+        EXPECT_EQ(game->session_logger().recover_unfinished_sessions(), 1);
+    }
+#endif
+
     [[nodiscard]] std::string csv() const
     {
         std::ifstream in(logs / "orvanta_61_word_completion_sessions.csv", std::ios::binary);
@@ -1489,22 +1512,7 @@ TEST_F(Play, ACrashAfterAnAnswerShownLeavesAJournalWhoseRowKeepsTheHint)
         }
     }
     ASSERT_TRUE(game->view().answer_shown);
-    // The state a crash leaves: the journal of the open session, and no row.
-    std::vector<std::pair<fs::path, std::string>> journals;
-    for (const auto& entry : fs::directory_iterator(logs)) {
-        if (entry.path().extension() == ".journal") {
-            journals.emplace_back(entry.path(), read_whole_file(entry.path()));
-        }
-    }
-    ASSERT_EQ(journals.size(), 1U);
-    game.reset();
-    fs::remove(logs / "orvanta_61_word_completion_sessions.csv");
-    {
-        std::ofstream(journals[0].first, std::ios::binary) << journals[0].second;
-    }
-
-    start(false, true);
-    EXPECT_EQ(game->session_logger().recover_unfinished_sessions(), 1);
+    crash_and_start_again();
     // Two wrong tries and the answer shown: the row the next start writes says so.
     const std::string log = read_whole_file(logs / "orvanta_61_word_completion_sessions.csv");
     EXPECT_NE(log.find(",ko,0,0,2,1,0,0\r\n"), std::string::npos) << log;
@@ -1611,22 +1619,7 @@ TEST_F(Play, ACrashAmongTheComebacksLosesNeitherTheRowNorTheWordsStillMissed)
     const std::string first_back = game->game_flow().current_trial()->answer;
     answer(true);
     pass();
-    // The state a crash leaves: the journal of the open session, the review file, and no row.
-    std::vector<std::pair<fs::path, std::string>> journals;
-    for (const auto& entry : fs::directory_iterator(logs)) {
-        if (entry.path().extension() == ".journal") {
-            journals.emplace_back(entry.path(), read_whole_file(entry.path()));
-        }
-    }
-    ASSERT_EQ(journals.size(), 1U);
-    game.reset();
-    fs::remove(logs / "orvanta_61_word_completion_sessions.csv");
-    {
-        std::ofstream(journals[0].first, std::ios::binary) << journals[0].second;
-    }
-
-    start(false, true);
-    EXPECT_EQ(game->session_logger().recover_unfinished_sessions(), 1);
+    crash_and_start_again();
     EXPECT_NE(csv().find(",ko,0,5,2,0,0,5\r\n"), std::string::npos) << csv();
     const RecordsSummary summary = game->game_flow().records_summary();
     EXPECT_EQ(summary.came_back, 1);
