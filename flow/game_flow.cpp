@@ -247,9 +247,16 @@ void GameFlow::note_for_review(const Trial& trial, bool right)
     }
     if (right) {
         current.review.note_right(trial.answer);
-    } else {
-        current.review.note_missed(trial.answer, level_manager->current_level());
+        return;
     }
+    // A word missed again in the warm-up keeps the level it was first missed at.
+    int level = level_manager->current_level();
+    if (current.level_after_warm_up) {
+        for (const MissedWord& kept : current.review.missed) {
+            level = kept.word == trial.answer ? kept.level : level;
+        }
+    }
+    current.review.note_missed(trial.answer, level);
 }
 
 bool GameFlow::bring_back_missed()

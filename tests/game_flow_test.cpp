@@ -1605,6 +1605,34 @@ TEST_F(Play, MissedWordsComeBackAfterTheLevelAndOpenTheNextSessionAndTheRecordsC
     EXPECT_EQ(summary.recent.front().levels_cleared, 0) << "a warm-up is no level";
 }
 
+TEST_F(Play, AWordMissedAgainInTheWarmUpKeepsTheLevelItWasFirstMissedAt)
+{
+    game->apply(action::UseSettings{GameSettings{.review_missed = true}});
+    key(SDLK_SPACE);
+    pass();
+    const std::string word = game->game_flow().current_trial()->answer;
+    for (int question = 0; question <= TRIALS_PER_LEVEL; ++question) {
+        answer(question % TRIALS_PER_LEVEL != 0); // the first question, and its comeback, missed
+        pass();
+    }
+    ASSERT_EQ(game->view().state, GameState::LEVEL_COMPLETE);
+    key(SDLK_RETURN);
+    pass();
+    ASSERT_EQ(game->game_flow().level_info().level, 2);
+    key(SDLK_ESCAPE);
+    pass();
+    EXPECT_EQ(read_whole_file(logs / REVIEW_BOOK).substr(0, 10 + word.size()), "missed=1," + word + "\n");
+
+    // The next session, begun where the last one left off in level 2, misses it once more.
+    key(SDLK_SPACE);
+    pass();
+    ASSERT_TRUE(game->game_flow().level_info().warm_up);
+    ASSERT_EQ(game->game_flow().current_trial()->answer, word);
+    answer(false);
+    pass();
+    EXPECT_EQ(read_whole_file(logs / REVIEW_BOOK).substr(0, 10 + word.size()), "missed=1," + word + "\n");
+}
+
 #ifndef _WIN32
 TEST_F(Play, ACrashAmongTheComebacksLosesNeitherTheRowNorTheWordsStillMissed)
 {
