@@ -553,10 +553,13 @@
       var width = week.seconds > 0 ? Math.max(1, 100 * week.seconds / most) : 0;
       bar.appendChild(svgElement('rect', { x: 0, y: 0, width: width, height: 10, fill: PAGE.deepBlue }));
       if (goalSeconds) {
-        // The weekly goal: a dashed line across every bar at the same place.
+        // The weekly goal: a dashed line across every bar at the same place,
+        // on a white edge so that it shows over a bar as well.
         var at = 100 * goalSeconds / most;
-        bar.appendChild(svgElement('line', { x1: at, x2: at, y1: 0, y2: 10, class: 'goal',
-          'vector-effect': 'non-scaling-stroke' }));
+        ['goal-edge', 'goal'].forEach(function (name) {
+          bar.appendChild(svgElement('line', { x1: at, x2: at, y1: 0, y2: 10, class: name,
+            'vector-effect': 'non-scaling-stroke' }));
+        });
       }
       var minutes = document.createElement('span');
       minutes.className = 'minutes';

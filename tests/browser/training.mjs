@@ -1,16 +1,25 @@
 // The training options of the settings panel, played on a phone in Debian's
 // headless Chromium:
-//   node training.mjs WEB_DIR
+//   node training.mjs WEB_DIR [SCREENSHOT_DIR]
 // "틀린 낱말 다시 보기": the questions missed in a level come back after its
 // sixth, the level's dialog counts them, the words still missed are kept in the
 // browser's storage and open the next visit as a warm-up, the row counts every
 // answer, and the records say how many came back. "한 주 연습 목표": a tap steps
 // it on, the menu says this week's minutes against it, and the records draw it.
+import fs from 'node:fs';
 import path from 'node:path';
 import { serve } from './serve.mjs';
 import { launchBrowser, makeChecks, readLogOf, replaceStoredLog, waitForStateOf } from './harness.mjs';
 
 const webDir = path.resolve(process.argv[2] || 'build-web/web');
+const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
+
+async function shot(page, name) {
+  if (shotDir) {
+    fs.mkdirSync(shotDir, { recursive: true });
+    await page.screenshot({ path: path.join(shotDir, `${name}.png`) });
+  }
+}
 const { check, finish } = makeChecks();
 const REVIEW = 'jogakmal.file:/session_logs/orvanta_61_word_completion_review.txt';
 const PICK_AGAIN = '틀렸던 낱말입니다. 다시 골라 주세요.';
@@ -168,8 +177,11 @@ try {
     await page.reload();
     const again = await waitForStateOf(page, (s) => s.menuVisible && s.weekLine, 'the menu after a reload', 30000);
     check('the goal outlives a reload', again.weekLine === menu.weekLine, JSON.stringify(again.weekLine));
+    await shot(page, 'web-menu-weekly-goal');
     await page.locator('#records-open').tap();
     await page.waitForFunction(() => document.getElementById('records').open);
+    await page.locator('#records-weeks').scrollIntoViewIfNeeded();
+    await shot(page, 'web-records-weekly-goal');
     const records = await page.evaluate(() => ({
       overview: document.getElementById('records-overview').textContent,
       title: document.getElementById('records-weeks-title').textContent,
