@@ -47,7 +47,18 @@ inline constexpr ColorTable COLORS{
     .SOFT_BLUE = {244, 244, 236},
 };
 
-enum class GameState { MENU, PLAYING, FEEDBACK, LEVEL_COMPLETE, GAME_COMPLETE, LICENSE, RECORDS, SETTINGS };
+enum class GameState {
+    MENU,
+    PLAYING,
+    FEEDBACK,
+    LEVEL_COMPLETE,
+    GAME_COMPLETE,
+    LICENSE,
+    RECORDS,
+    SETTINGS,
+    PLAYERS,
+    NAME_ENTRY
+};
 
 struct GameStateEntry {
     GameState state;
@@ -55,7 +66,7 @@ struct GameStateEntry {
 };
 
 // States are only compared with one another; the stored values never leave the program.
-inline constexpr std::array<GameStateEntry, 8> GAME_STATES{{
+inline constexpr std::array<GameStateEntry, 10> GAME_STATES{{
     {GameState::MENU, "menu"},
     {GameState::PLAYING, "playing"},
     {GameState::FEEDBACK, "feedback"},
@@ -64,6 +75,8 @@ inline constexpr std::array<GameStateEntry, 8> GAME_STATES{{
     {GameState::LICENSE, "license"},
     {GameState::RECORDS, "records"},
     {GameState::SETTINGS, "settings"},
+    {GameState::PLAYERS, "players"},
+    {GameState::NAME_ENTRY, "name_entry"},
 }};
 
 inline constexpr int FPS = 60;

@@ -40,7 +40,7 @@ inline constexpr std::string_view LICENSE_TEXT =
 using TextEntry = std::pair<std::string_view, std::string_view>;
 
 // Short texts by key, in table order.
-inline constexpr std::array<TextEntry, 37> TRANSLATIONS{{
+inline constexpr std::array<TextEntry, 50> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -68,6 +68,19 @@ inline constexpr std::array<TextEntry, 37> TRANSLATIONS{{
     {"setting_review_missed", "틀린 낱말 다시 보기"},
     {"setting_weekly_goal", "한 주 연습 목표"},
     {"settings_back", "돌아가기 (Esc)"},
+    {"setting_players", "사람"},
+    {"unnamed_player", "이름 없음"},
+    {"players_title", "누가 연습하나요?"},
+    {"new_player", "새 사람"},
+    {"rename_player", "이름 바꾸기"},
+    {"remove_player", "빼기"},
+    {"remove_player_again", "한 번 더 누르면 뺍니다"},
+    {"name_title", "이름을 쓰거나 아래에서 고르세요"},
+    {"name_taken", "이미 있는 이름입니다."},
+    {"name_missing", "이름을 써 주세요."},
+    {"erase_letter", "한 글자 지우기"},
+    {"name_ok", "확인 (Enter)"},
+    {"name_cancel", "취소 (Esc)"},
     {"try_again_prompt", "한 번 더 골라 보세요."},
     {"answer_shown", "정답을 확인해 보세요."},
     {"warm_up", "몸풀기"},

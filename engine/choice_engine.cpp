@@ -147,6 +147,9 @@ ChoiceGame::ChoiceGame(const GameClassSettings& variant_settings, EngineParts pa
     guide_screen = std::make_unique<GuideScreen>();
     records_screen = std::make_unique<RecordsScreen>();
     settings_screen = std::make_unique<SettingsScreen>(sizes.width, sizes.height);
+    players_screen = std::make_unique<PlayersScreen>(sizes.width, sizes.height);
+    name_screen = std::make_unique<NameScreen>(sizes.width, sizes.height);
+    load_players_file();
     load_settings_file();
 }
 
@@ -154,13 +157,15 @@ namespace {
 
 constexpr std::string_view SETTINGS_FILE = "_settings.txt";
 constexpr std::string_view REVIEW_FILE = "_review.txt";
+constexpr std::string_view PLAYERS_FILE = "_players.txt";
 
 } // namespace
 
-std::vector<std::filesystem::path> ChoiceGame::kept_files(std::string_view suffix) const
+std::vector<std::filesystem::path> ChoiceGame::kept_files(std::string_view suffix, bool shared) const
 {
     std::vector<std::filesystem::path> files;
-    for (const std::filesystem::path& dir : flow.session_logger().log_dirs()) {
+    const SessionLogger& logger = flow.session_logger();
+    for (const std::filesystem::path& dir : shared ? logger.home_dirs() : logger.log_dirs()) {
         std::string name(settings.SESSION_NAME);
         name += suffix;
         files.push_back(dir / name);
@@ -191,21 +196,21 @@ std::filesystem::path newest_of(const std::vector<std::filesystem::path>& files)
 
 } // namespace
 
-std::string ChoiceGame::read_kept(std::string_view suffix) const
+std::string ChoiceGame::read_kept(std::string_view suffix, bool shared) const
 {
-    return read_replaced_file(newest_of(kept_files(suffix)));
+    return read_replaced_file(newest_of(kept_files(suffix, shared)));
 }
 
-bool ChoiceGame::keep_text(std::string_view suffix, const std::string& text) const
+bool ChoiceGame::keep_text(std::string_view suffix, const std::string& text, bool shared) const
 {
-    for (const std::filesystem::path& file : kept_files(suffix)) {
+    for (const std::filesystem::path& file : kept_files(suffix, shared)) {
         std::error_code ignored;
         std::filesystem::create_directories(file.parent_path(), ignored);
         if (replace_file(file, text)) {
             return true;
         }
     }
-    std::fprintf(stderr, "jogakmal: %s could not be kept\n", path_to_utf8(kept_files(suffix).front()).c_str());
+    std::fprintf(stderr, "jogakmal: %s could not be kept\n", path_to_utf8(kept_files(suffix, shared).front()).c_str());
     return false;
 }
 
@@ -220,6 +225,56 @@ void ChoiceGame::load_settings_file()
     flow.apply(action::UseSettings{kept_settings});
     kept_review = parse_review_book(read_kept(REVIEW_FILE));
     flow.apply(action::UseReviewBook{kept_review});
+    files_player = view().players.current;
+}
+
+void ChoiceGame::load_players_file()
+{
+    // The page has no players yet: its game stays the one player it always was.
+    if (browser_build) {
+        return;
+    }
+    kept_players = parse_players(read_kept(PLAYERS_FILE, true));
+    flow.apply(action::UsePlayers{kept_players});
+    // The one who played last may have been removed meanwhile, or their folder
+    // taken: the flow says who plays now.
+    kept_players.current = view().players.current;
+}
+
+void ChoiceGame::keep_players()
+{
+    if (!view().players_offered || view().players == kept_players) {
+        return;
+    }
+    kept_players = view().players;
+    keep_text(PLAYERS_FILE, players_text(view().players), true);
+}
+
+void ChoiceGame::follow_chosen_player()
+{
+    if (view().players.current == files_player) {
+        return;
+    }
+    // What is kept is the player's before: nothing of it goes into the new folder.
+    load_settings_file();
+}
+
+void ChoiceGame::follow_text_input()
+{
+    const bool naming = view().state == GameState::NAME_ENTRY;
+    if (naming == typing_name || !window) {
+        return;
+    }
+    typing_name = naming;
+    if (naming) {
+        // The input method's window opens under the name, not over it.
+        const Rect box = board_view.to_window(name_screen->name_box());
+        SDL_Rect where{box.x, box.y, box.w, box.h};
+        SDL_SetTextInputRect(&where);
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
 }
 
 void ChoiceGame::keep_settings()
@@ -277,6 +332,10 @@ Screen& ChoiceGame::screen_on_show() const
         return *records_screen;
     case GameState::SETTINGS:
         return *settings_screen;
+    case GameState::PLAYERS:
+        return *players_screen;
+    case GameState::NAME_ENTRY:
+        return *name_screen;
     }
     return *menu_screen;
 }
@@ -382,6 +441,10 @@ std::optional<Input> input_of(const SDL_Event& event, SDL_Surface* screen, const
         return Input::pointer_release();
     case SDL_MOUSEWHEEL:
         return Input::wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+    case SDL_TEXTINPUT:
+        return Input::typed(event.text.text);
+    case SDL_TEXTEDITING:
+        return Input::composing(event.edit.text);
     default:
         return std::nullopt;
     }
@@ -438,8 +501,11 @@ void ChoiceGame::apply(const Action& action)
         return;
     }
     flow.apply(action);
+    follow_chosen_player();
     keep_settings();
     keep_review_book();
+    keep_players();
+    follow_text_input();
 }
 
 void ChoiceGame::toggle_full_screen()
@@ -536,6 +602,12 @@ FrameKey ChoiceGame::frame_key() const
     key.level = flow.level_info();
     key.trial = flow.current_trial();
     key.week_line = shown.week_line;
+    key.players = shown.players;
+    key.players_focus = shown.players_focus;
+    key.removal_asked = shown.removal_asked;
+    key.name_draft = shown.name_draft;
+    key.name_composing = shown.name_composing;
+    key.name_problem = shown.name_problem;
     return key;
 }
 

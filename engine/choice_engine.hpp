@@ -15,6 +15,7 @@
 #include "screens/level_complete_screen.hpp"
 #include "screens/menu_screen.hpp"
 #include "screens/play_screen.hpp"
+#include "screens/players_screen.hpp"
 #include "screens/records_screen.hpp"
 #include "screens/sdl_handles.hpp"
 #include "screens/settings_screen.hpp"
@@ -83,6 +84,12 @@ struct FrameKey {
     LevelInfo level;
     const void* trial = nullptr;
     std::string week_line;
+    PlayerBook players;
+    int players_focus = 0;
+    bool removal_asked = false;
+    std::string name_draft;
+    std::string name_composing;
+    std::string name_problem;
 
     friend bool operator==(const FrameKey&, const FrameKey&) = default;
 };
@@ -187,14 +194,22 @@ private:
     void toggle_full_screen();
     // Beside the log, then beside its per-user fallback: where a file of the
     // player's own, <game key>_<suffix>, may be kept.
-    [[nodiscard]] std::vector<std::filesystem::path> kept_files(std::string_view suffix) const;
+    // The players' list lies beside the first log, whoever plays.
+    [[nodiscard]] std::vector<std::filesystem::path> kept_files(std::string_view suffix, bool shared = false) const;
     // The text of the copy written last; empty when there is none.
-    [[nodiscard]] std::string read_kept(std::string_view suffix) const;
+    [[nodiscard]] std::string read_kept(std::string_view suffix, bool shared = false) const;
     // Replaces the first copy that can take it; false when none can.
-    bool keep_text(std::string_view suffix, const std::string& text) const;
+    bool keep_text(std::string_view suffix, const std::string& text, bool shared = false) const;
     void load_settings_file();
+    // The desktop's players, and the one who played last with their own files.
+    void load_players_file();
     void keep_settings();
     void keep_review_book();
+    void keep_players();
+    // Another player plays now: their settings and missed words come from their folder.
+    void follow_chosen_player();
+    // Text input (and an input method's window) while a name is being typed.
+    void follow_text_input();
     void handle_input(const Input& input);
     void run_frame_loop();
     // Nothing on show changes until an event comes: no timer runs, the frame is drawn.
@@ -222,10 +237,16 @@ private:
     std::unique_ptr<GuideScreen> guide_screen;
     std::unique_ptr<RecordsScreen> records_screen;
     std::unique_ptr<SettingsScreen> settings_screen;
+    std::unique_ptr<PlayersScreen> players_screen;
+    std::unique_ptr<NameScreen> name_screen;
     // What the settings file holds, so it is written only when a setting changed.
     GameSettings kept_settings;
     // The same for the missed words and comebacks.
     ReviewBook kept_review;
+    // The same for the players, and whose files the kept settings and missed words are.
+    PlayerBook kept_players;
+    int files_player = UNNAMED_PLAYER;
+    bool typing_name = false;
 
     std::optional<FrameKey> drawn_frame;
     bool window_needs_frame = true;

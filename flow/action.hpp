@@ -1,9 +1,11 @@
 #pragma once
 
 #include "flow/focus_move.hpp"
+#include "flow/players.hpp"
 #include "flow/review_book.hpp"
 #include "flow/settings.hpp"
 
+#include <string>
 #include <variant>
 
 // What the player meant, whatever the input was: a key, a click, a touch, a
@@ -102,6 +104,57 @@ struct UseReviewBook {
 struct LogChanged {
     friend bool operator==(const LogChanged&, const LogChanged&) = default;
 };
+// The players kept from an earlier run, taken on at start-up: the settings
+// then offer the players' screen, and the menu shows their names.
+struct UsePlayers {
+    PlayerBook book;
+    friend bool operator==(const UsePlayers&, const UsePlayers&) = default;
+};
+// The players' screen (the settings' row "사람").
+struct OpenPlayers {
+    friend bool operator==(const OpenPlayers&, const OpenPlayers&) = default;
+};
+// This player plays from now on, with their own log, settings and review file.
+struct ChoosePlayer {
+    int id = UNNAMED_PLAYER;
+    friend bool operator==(const ChoosePlayer&, const ChoosePlayer&) = default;
+};
+// The players' screen's keyboard focus on its item N (from 0).
+struct FocusItem {
+    int index = 0;
+    friend bool operator==(const FocusItem&, const FocusItem&) = default;
+};
+// The name screen, for a new player (UNNAMED_PLAYER) or to rename one.
+struct StartNaming {
+    int id = UNNAMED_PLAYER;
+    friend bool operator==(const StartNaming&, const StartNaming&) = default;
+};
+// Letters typed into the name (an input method's finished syllables too)...
+struct TypeText {
+    std::string text;
+    friend bool operator==(const TypeText&, const TypeText&) = default;
+};
+// ...and the syllable an input method is still putting together.
+struct ComposeText {
+    std::string text;
+    friend bool operator==(const ComposeText&, const ComposeText&) = default;
+};
+struct EraseLetter {
+    friend bool operator==(const EraseLetter&, const EraseLetter&) = default;
+};
+// One of NAME_LABELS as the name.
+struct PickLabel {
+    int index = 0;
+    friend bool operator==(const PickLabel&, const PickLabel&) = default;
+};
+struct ConfirmName {
+    friend bool operator==(const ConfirmName&, const ConfirmName&) = default;
+};
+// Takes a player off the menu: the first press asks, the second does it.
+struct RemovePlayer {
+    int id = UNNAMED_PLAYER;
+    friend bool operator==(const RemovePlayer&, const RemovePlayer&) = default;
+};
 // The desktop window between full screen and its own size (F11, the menu's
 // button). The window's matter: the game's state stays as it is.
 struct ToggleFullScreen {
@@ -110,8 +163,11 @@ struct ToggleFullScreen {
 
 } // namespace action
 
-using Action = std::variant<action::Start, action::PlayLevel, action::Answer, action::MoveFocus, action::Confirm,
-                            action::NextLevel, action::Back, action::Scroll, action::ScrollPages, action::Grab,
-                            action::DragTo, action::Release, action::OpenGuide, action::OpenRecords, action::Tick,
-                            action::Close, action::ToggleFullScreen, action::OpenSettings, action::ToggleSetting,
-                            action::UseSettings, action::UseReviewBook, action::LogChanged>;
+using Action =
+    std::variant<action::Start, action::PlayLevel, action::Answer, action::MoveFocus, action::Confirm,
+                 action::NextLevel, action::Back, action::Scroll, action::ScrollPages, action::Grab, action::DragTo,
+                 action::Release, action::OpenGuide, action::OpenRecords, action::Tick, action::Close,
+                 action::ToggleFullScreen, action::OpenSettings, action::ToggleSetting, action::UseSettings,
+                 action::UseReviewBook, action::LogChanged, action::UsePlayers, action::OpenPlayers,
+                 action::ChoosePlayer, action::FocusItem, action::StartNaming, action::TypeText, action::ComposeText,
+                 action::EraseLetter, action::PickLabel, action::ConfirmName, action::RemovePlayer>;

@@ -1,5 +1,6 @@
 #include "flow/game_flow.hpp"
 
+#include "base/utf8.hpp"
 #include "log/session_records.hpp"
 
 #include <algorithm>
@@ -52,8 +53,7 @@ void GameFlow::apply(const Action& action)
                 } else if (current.state == GameState::SETTINGS) {
                     // One column: the toggles, then the way back.
                     const int step = move.direction == Direction::up ? -1 : move.direction == Direction::down ? 1 : 0;
-                    current.settings_focus =
-                        std::clamp(current.settings_focus + step, 0, static_cast<int>(SETTING_ROWS));
+                    current.settings_focus = std::clamp(current.settings_focus + step, 0, current.setting_row_count());
                 }
             },
             [this](const action::Confirm&) { confirm(); },
@@ -62,7 +62,11 @@ void GameFlow::apply(const Action& action)
                     _go_next_level();
                 }
             },
-            [this](const action::Back&) { back_to_menu(); },
+            [this](const action::Back&) {
+                if (!back_from_players()) {
+                    back_to_menu();
+                }
+            },
             [this](const action::Scroll& by) { scroll(by.steps); },
             [this](const action::ScrollPages& by) { scroll_pages(by.pages); },
             [this](const action::Grab& at) { grab(at.y); },
@@ -81,6 +85,36 @@ void GameFlow::apply(const Action& action)
             },
             [this](const action::LogChanged&) { refresh_week_line(); },
             [this](const action::UseReviewBook& kept) { current.review = kept.book; },
+            [this](const action::UsePlayers& kept) { use_players(kept.book); },
+            [this](const action::OpenPlayers&) { open_players(); },
+            [this](const action::ChoosePlayer& chosen) { choose_player(chosen.id); },
+            [this](const action::FocusItem& item) {
+                const int items = static_cast<int>(players_screen_items(current.players).size());
+                if (current.state == GameState::PLAYERS && item.index >= 0 && item.index < items) {
+                    current.players_focus = item.index;
+                    current.removal_asked = false;
+                }
+            },
+            [this](const action::StartNaming& naming) { start_naming(naming.id); },
+            [this](const action::TypeText& typed) { type_text(typed.text); },
+            [this](const action::ComposeText& composing) {
+                if (current.state == GameState::NAME_ENTRY) {
+                    // An input method's syllable in the making is one or two letters.
+                    current.name_composing =
+                        code_point_count(composing.text) <= LONGEST_NAME_LETTERS ? composing.text : std::string();
+                }
+            },
+            [this](const action::EraseLetter&) { erase_letter(); },
+            [this](const action::PickLabel& label) {
+                if (current.state == GameState::NAME_ENTRY && label.index >= 0 &&
+                    label.index < static_cast<int>(NAME_LABELS.size())) {
+                    current.name_draft = NAME_LABELS[static_cast<std::size_t>(label.index)];
+                    current.name_composing.clear();
+                    current.name_problem.clear();
+                }
+            },
+            [this](const action::ConfirmName&) { confirm_name(); },
+            [this](const action::RemovePlayer& which) { remove_player(which.id); },
         },
         action);
 }
@@ -303,15 +337,19 @@ void GameFlow::confirm()
         current.state = GameState::MENU;
         break;
     case GameState::SETTINGS:
-        if (current.settings_focus < static_cast<int>(SETTING_ROWS)) {
+        if (current.settings_focus < current.setting_row_count()) {
             toggle_setting(current.settings_focus);
         } else {
             back_to_menu();
         }
         break;
+    case GameState::NAME_ENTRY:
+        confirm_name();
+        break;
     case GameState::FEEDBACK:
     case GameState::LICENSE:
     case GameState::RECORDS:
+    case GameState::PLAYERS: // its screen gives the focused item's own action
         break;
     }
 }
@@ -408,6 +446,195 @@ void GameFlow::refresh_week_line()
 }
 
 // ---------------------------------------------------------------------------
+// Players
+
+std::vector<SettingLine> settings_screen_lines(const FlowState& view, const LanguageManager& texts)
+{
+    std::vector<SettingLine> lines = setting_lines(view.settings, texts);
+    if (view.players_offered) {
+        lines.push_back({texts.get_text("setting_players"), false,
+                         shown_player_name(view.players, view.players.current, texts), true});
+    }
+    return lines;
+}
+
+std::string shown_player_name(const PlayerBook& book, int id, const LanguageManager& texts)
+{
+    return id == UNNAMED_PLAYER ? texts.get_text("unnamed_player") : book.name_of(id);
+}
+
+void GameFlow::switch_player(int id, bool recover_journals)
+{
+    current.players.current = id;
+    if (id == logger_player) {
+        return;
+    }
+    logger = logger.in_player_folder(player_folder(id));
+    logger_player = id;
+    // Their sessions cut short since they last played become rows in their own
+    // log (at start-up the frame loop settles them, as it does for everyone).
+    if (recover_journals) {
+        logger.recover_unfinished_sessions();
+    }
+    refresh_week_line();
+}
+
+void GameFlow::use_players(const PlayerBook& book)
+{
+    if (logger.is_active()) {
+        return;
+    }
+    current.players = book;
+    current.players_offered = true;
+    switch_player(book.current, false);
+}
+
+void GameFlow::choose_player(int id)
+{
+    const bool from_list = current.state == GameState::MENU || current.state == GameState::PLAYERS;
+    // The browser's log arrives after the menu: a row held for it belongs to the player before.
+    if (!current.players_offered || !from_list || logger.is_active() || !logger.log_is_there() ||
+        (id != UNNAMED_PLAYER && current.players.find(id) == nullptr)) {
+        return;
+    }
+    current.removal_asked = false;
+    switch_player(id);
+}
+
+void GameFlow::open_players()
+{
+    if (!current.players_offered || current.state != GameState::SETTINGS) {
+        return;
+    }
+    current.state = GameState::PLAYERS;
+    focus_on_chosen_player();
+}
+
+void GameFlow::focus_on_chosen_player()
+{
+    const std::vector<PlayersItem> items = players_screen_items(current.players);
+    const auto chosen =
+        std::find(items.begin(), items.end(), PlayersItem{PlayersItem::Kind::player, current.players.current});
+    current.players_focus = static_cast<int>(chosen - items.begin());
+    current.removal_asked = false;
+}
+
+void GameFlow::start_naming(int id)
+{
+    const bool from_list = current.state == GameState::MENU || current.state == GameState::PLAYERS;
+    const bool can = id == UNNAMED_PLAYER ? !current.players.is_full() : current.players.find(id) != nullptr;
+    if (!current.players_offered || !from_list || !can || !logger.log_is_there()) {
+        return;
+    }
+    current.naming = id;
+    current.name_draft = current.players.name_of(id);
+    current.name_composing.clear();
+    current.name_problem.clear();
+    current.naming_from = current.state;
+    current.removal_asked = false;
+    current.state = GameState::NAME_ENTRY;
+}
+
+void GameFlow::type_text(const std::string& text)
+{
+    if (current.state != GameState::NAME_ENTRY) {
+        return;
+    }
+    current.name_composing.clear();
+    current.name_problem.clear();
+    // What a name cannot hold (a line end, a tab pasted in) or a letter past
+    // its room is left out; what fits goes in.
+    for (const char32_t letter : to_code_points(text)) {
+        const std::string with = current.name_draft + to_utf8(std::u32string(1, letter));
+        if (letter != U' ' && clean_player_name(with) && clean_player_name(with)->size() == with.size()) {
+            current.name_draft = with;
+        } else if (letter == U' ' && !current.name_draft.empty() &&
+                   code_point_count(current.name_draft) < LONGEST_NAME_LETTERS) {
+            current.name_draft = with;
+        }
+    }
+}
+
+void GameFlow::erase_letter()
+{
+    if (current.state != GameState::NAME_ENTRY) {
+        return;
+    }
+    std::u32string letters = to_code_points(current.name_draft);
+    if (!letters.empty()) {
+        letters.pop_back();
+    }
+    current.name_draft = to_utf8(letters);
+    current.name_problem.clear();
+}
+
+void GameFlow::confirm_name()
+{
+    if (current.state != GameState::NAME_ENTRY || !current.naming) {
+        return;
+    }
+    const std::optional<std::string> name = clean_player_name(current.name_draft);
+    if (!name) {
+        current.name_problem = "name_missing";
+        return;
+    }
+    const int renamed = *current.naming;
+    if (current.players.name_taken(*name, renamed)) {
+        current.name_problem = "name_taken";
+        return;
+    }
+    if (renamed != UNNAMED_PLAYER) {
+        current.players.rename(renamed, *name);
+    } else if (const std::optional<int> added = current.players.add(*name)) {
+        // Added to play: the new player is the one chosen.
+        switch_player(*added);
+    }
+    current.naming.reset();
+    current.name_draft.clear();
+    current.name_composing.clear();
+    current.state = current.naming_from;
+    if (current.state == GameState::PLAYERS) {
+        focus_on_chosen_player();
+    }
+}
+
+void GameFlow::remove_player(int id)
+{
+    if (current.state != GameState::PLAYERS || current.players.find(id) == nullptr) {
+        return;
+    }
+    if (!current.removal_asked) {
+        current.removal_asked = true;
+        return;
+    }
+    current.removal_asked = false;
+    if (current.players.current == id) {
+        switch_player(UNNAMED_PLAYER);
+    }
+    current.players.remove(id);
+    focus_on_chosen_player();
+}
+
+bool GameFlow::back_from_players()
+{
+    if (current.state == GameState::NAME_ENTRY) {
+        current.naming.reset();
+        current.name_draft.clear();
+        current.name_composing.clear();
+        current.name_problem.clear();
+        current.state = current.naming_from;
+        return true;
+    }
+    if (current.state == GameState::PLAYERS) {
+        current.removal_asked = false;
+        current.settings_focus = static_cast<int>(SETTING_ROWS);
+        current.state = GameState::SETTINGS;
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
 // The guide and the records
 
 bool GameFlow::on_scrolling_screen() const
@@ -437,7 +664,11 @@ void GameFlow::open_settings()
 
 void GameFlow::toggle_setting(int index)
 {
-    if (current.state != GameState::SETTINGS || index < 0 || index >= static_cast<int>(SETTING_ROWS)) {
+    if (current.state != GameState::SETTINGS || index < 0 || index >= current.setting_row_count()) {
+        return;
+    }
+    if (index == static_cast<int>(SETTING_ROWS)) {
+        open_players();
         return;
     }
     if (index == static_cast<int>(WEEKLY_GOAL_ROW)) {

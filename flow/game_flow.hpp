@@ -64,7 +64,7 @@ struct FlowState {
     std::optional<RecordsLayout> records_layout;
     int records_scroll_offset = 0;
     GameSettings settings;
-    // The settings screen's focus: a row, or SETTING_ROWS for its way back.
+    // The settings screen's focus: a row, or setting_row_count() for its way back.
     int settings_focus = 0;
     AnswerCount game_answers;
     AnswerCount level_answers;
@@ -84,6 +84,22 @@ struct FlowState {
     std::optional<int> level_after_warm_up;
     // With a weekly goal: this week's practice against it, for the menu; empty without one.
     std::string week_line;
+    // The people who play here, once the game offers players (the desktop):
+    // the settings then have the row "사람", and the menu the names.
+    PlayerBook players;
+    bool players_offered = false;
+    // The players' screen: the focus among its items, and whether "빼기"
+    // waits for its second press.
+    int players_focus = 0;
+    bool removal_asked = false;
+    // The name screen: for a new player (UNNAMED_PLAYER) or the one renamed,
+    // the name so far, the syllable an input method is still composing, the
+    // screen to go back to, and why the name was not taken (a text key).
+    std::optional<int> naming;
+    std::string name_draft;
+    std::string name_composing;
+    GameState naming_from = GameState::MENU;
+    std::string name_problem;
     bool study_phase = false;
     std::vector<StudyScreen> study_screens;
     int study_index = 0;
@@ -97,6 +113,8 @@ struct FlowState {
     {
         return std::find(ruled_out.begin(), ruled_out.end(), option) != ruled_out.end();
     }
+    // The settings screen's rows: the toggles, the weekly goal, and "사람" where players are offered.
+    [[nodiscard]] int setting_row_count() const { return static_cast<int>(SETTING_ROWS) + (players_offered ? 1 : 0); }
     [[nodiscard]] int total_score() const { return game_answers.right; }
     [[nodiscard]] int total_trials() const { return game_answers.answered; }
     [[nodiscard]] bool level_study_active() const
@@ -109,6 +127,11 @@ struct FlowState {
         return state == GameState::PLAYING && !study_phase && !level_study_active();
     }
 };
+
+// The settings screen's rows as shown: the settings' own, then the player's row where players are offered.
+[[nodiscard]] std::vector<SettingLine> settings_screen_lines(const FlowState& view, const LanguageManager& texts);
+// A player's name as the screens show it ("이름 없음" for the unnamed one).
+[[nodiscard]] std::string shown_player_name(const PlayerBook& book, int id, const LanguageManager& texts);
 
 // The game's states and what moves between them. Every input arrives as an
 // action through apply(); the screens draw from view().
@@ -158,6 +181,19 @@ private:
     void open_records();
     void open_settings();
     void toggle_setting(int index);
+    // Players: the log, journals and records from now on are this player's.
+    void switch_player(int id, bool recover_journals = true);
+    void use_players(const PlayerBook& book);
+    void choose_player(int id);
+    void open_players();
+    void focus_on_chosen_player();
+    void start_naming(int id);
+    void type_text(const std::string& text);
+    void erase_letter();
+    void confirm_name();
+    void remove_player(int id);
+    // Back from the players' screen or the name screen to where it was opened.
+    bool back_from_players();
     // Reads this week's minutes from the log again (only with a weekly goal).
     void refresh_week_line();
     // True when this call opened the session.
@@ -183,6 +219,8 @@ private:
 
     std::unique_ptr<LevelProvider> level_manager;
     SessionLogger logger;
+    // Whose log the logger writes.
+    int logger_player = UNNAMED_PLAYER;
     LanguageManager language_manager;
     const ScreenMeasures& measures;
     int feedback_length;

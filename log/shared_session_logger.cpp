@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <stdexcept>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -59,12 +60,42 @@ std::string csv_field(std::string_view text)
 
 SessionLogger::SessionLogger(std::string key, fs::path directory, std::shared_ptr<LogStorage> system_storage,
                              Clock wall_clock, FallbackDir fallback, std::unique_ptr<JournalStore> journal_store)
-    : game_key(std::move(key)), log_dir(std::move(directory)), clock(std::move(wall_clock)),
-      fallback_dir(std::move(fallback)), storage(std::move(system_storage)), journal(std::move(journal_store))
+    : game_key(std::move(key)), log_dir(std::move(directory)), home_dir(log_dir), home_fallback(fallback),
+      clock(std::move(wall_clock)), fallback_dir(std::move(fallback)), storage(std::move(system_storage)),
+      journal(std::move(journal_store))
 {
     if (!journal) {
         journal = storage->journal_store(game_key, log_dir, fallback_dir);
     }
+}
+
+SessionLogger SessionLogger::in_player_folder(const fs::path& folder) const
+{
+    if (active) {
+        throw std::logic_error("a session is open: its row belongs to its own player");
+    }
+    if (folder.empty()) {
+        SessionLogger home(game_key, home_dir, storage, clock, home_fallback);
+        home.holding_rows = holding_rows;
+        return home;
+    }
+    FallbackDir fallback;
+    if (home_fallback) {
+        fallback = [base = home_fallback, folder]() -> std::optional<fs::path> {
+            const std::optional<fs::path> dir = base();
+            return dir ? std::optional<fs::path>(*dir / folder) : std::nullopt;
+        };
+    }
+    SessionLogger player(game_key, home_dir / folder, storage, clock, std::move(fallback));
+    player.home_dir = home_dir;
+    player.home_fallback = home_fallback;
+    player.holding_rows = holding_rows;
+    return player;
+}
+
+std::vector<fs::path> SessionLogger::home_dirs() const
+{
+    return folder_and_fallback(home_dir, home_fallback);
 }
 
 std::vector<fs::path> SessionLogger::log_dirs() const

@@ -86,6 +86,14 @@ public:
     // False while rows are held: what the log says is not known yet.
     [[nodiscard]] bool log_is_there() const { return !holding_rows; }
 
+    // The same game's logger for another player: its log, journals and
+    // fallback in `folder` under this one's first folders (the first folders
+    // themselves for an empty one). Only while no session is open.
+    [[nodiscard]] SessionLogger in_player_folder(const std::filesystem::path& folder) const;
+    // The first log's folder and its fallback, whichever player's logger this is:
+    // where what all players share is kept.
+    [[nodiscard]] std::vector<std::filesystem::path> home_dirs() const;
+
     [[nodiscard]] bool is_active() const { return active; }
     // The open session's start, as its row will give it (whole seconds); none while idle.
     [[nodiscard]] std::optional<LocalSeconds> session_start() const
@@ -129,6 +137,9 @@ private:
 
     std::string game_key;
     std::filesystem::path log_dir;
+    // The folders of the first logger, from which each player's are found.
+    std::filesystem::path home_dir;
+    FallbackDir home_fallback;
     bool active = false;
     std::optional<LocalTime> started_at;
     LocalTime last_answer_at{};

@@ -47,6 +47,9 @@ std::optional<Action> scrolling_screen_action(const Input& input)
         return action::DragTo{input.at.y};
     case Input::Kind::release:
         return action::Release{};
+    case Input::Kind::text:
+    case Input::Kind::composing:
+        return std::nullopt;
     }
     return std::nullopt;
 }

@@ -9,21 +9,33 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string>
+#include <utility>
 
 // One input as a screen reads it: SDL's events (and the touch's) reduced to a
-// key, a press, a move or a release of the pointer, or a turn of the wheel.
+// key, a press, a move or a release of the pointer, a turn of the wheel, or
+// text typed.
 struct Input {
-    enum class Kind { key, press, move, release, wheel };
+    enum class Kind { key, press, move, release, wheel, text, composing };
     Kind kind = Kind::key;
     SDL_Keycode key = SDLK_UNKNOWN;
-    Point at;        // press and move, in board pixels
-    int wheel_y = 0; // wheel: positive away from the player
+    Point at;         // press and move, in board pixels
+    int wheel_y = 0;  // wheel: positive away from the player
+    std::string text; // text typed, or an input method's syllable in the making
 
-    [[nodiscard]] static Input key_press(SDL_Keycode code) { return {Kind::key, code, {}, 0}; }
-    [[nodiscard]] static Input pointer_press(Point where) { return {Kind::press, SDLK_UNKNOWN, where, 0}; }
-    [[nodiscard]] static Input pointer_move(Point where) { return {Kind::move, SDLK_UNKNOWN, where, 0}; }
-    [[nodiscard]] static Input pointer_release() { return {Kind::release, SDLK_UNKNOWN, {}, 0}; }
-    [[nodiscard]] static Input wheel(int y) { return {Kind::wheel, SDLK_UNKNOWN, {}, y}; }
+    [[nodiscard]] static Input key_press(SDL_Keycode code) { return {Kind::key, code, {}, 0, {}}; }
+    [[nodiscard]] static Input pointer_press(Point where) { return {Kind::press, SDLK_UNKNOWN, where, 0, {}}; }
+    [[nodiscard]] static Input pointer_move(Point where) { return {Kind::move, SDLK_UNKNOWN, where, 0, {}}; }
+    [[nodiscard]] static Input pointer_release() { return {Kind::release, SDLK_UNKNOWN, {}, 0, {}}; }
+    [[nodiscard]] static Input wheel(int y) { return {Kind::wheel, SDLK_UNKNOWN, {}, y, {}}; }
+    [[nodiscard]] static Input typed(std::string letters)
+    {
+        return {Kind::text, SDLK_UNKNOWN, {}, 0, std::move(letters)};
+    }
+    [[nodiscard]] static Input composing(std::string letters)
+    {
+        return {Kind::composing, SDLK_UNKNOWN, {}, 0, std::move(letters)};
+    }
 };
 
 // What a screen draws on: the window's surface, already filled with the background.

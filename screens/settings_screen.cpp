@@ -8,12 +8,12 @@
 namespace {
 
 constexpr int TITLE_Y = 110;
-constexpr int FIRST_TOGGLE_TOP = 180;
+constexpr int FIRST_TOGGLE_TOP = 165;
 constexpr int TOGGLE_WIDTH = 760;
 // A row and the room to the next one, where the screen has it; a low screen
 // brings them closer (the rings need 12 px between two rows).
 constexpr int TOGGLE_STEP = 120;
-constexpr int TOGGLE_SPACING = 22;
+constexpr int TOGGLE_SPACING = 16;
 constexpr int BOX_SIZE = 52;
 constexpr int INSIDE_MARGIN = 28;
 
@@ -34,12 +34,12 @@ void draw_check_box(const DrawTarget& target, const Rect& toggle, bool on)
 
 SettingsScreen::SettingsScreen(int screen_width, int screen_height) : width(screen_width), height(screen_height) {}
 
-std::vector<Rect> SettingsScreen::toggle_rects() const
+std::vector<Rect> SettingsScreen::toggle_rects(int rows) const
 {
     const int room = back_rect().y - TOGGLE_SPACING - FIRST_TOGGLE_TOP;
-    const int step = std::min(TOGGLE_STEP, (room + TOGGLE_SPACING) / static_cast<int>(SETTING_ROWS));
+    const int step = std::min(TOGGLE_STEP, (room + TOGGLE_SPACING) / std::max(1, rows));
     std::vector<Rect> rects;
-    for (std::size_t i = 0; i < SETTING_ROWS; ++i) {
+    for (int i = 0; i < rows; ++i) {
         rects.push_back({(width - TOGGLE_WIDTH) / 2, FIRST_TOGGLE_TOP + static_cast<int>(i) * step, TOGGLE_WIDTH,
                          step - TOGGLE_SPACING});
     }
@@ -59,8 +59,8 @@ void SettingsScreen::draw(const GameFlow& flow, const Canvas& canvas)
     TextImageCache* cache = &canvas.ui.text_images();
     draw_text(target, canvas.ui.large(), texts.get_text("settings_title"), COLORS.BLACK, Anchor::center,
               {width / 2, TITLE_Y}, cache);
-    const std::vector<Rect> toggles = toggle_rects();
-    const std::vector<SettingLine> lines = setting_lines(view.settings, texts);
+    const std::vector<Rect> toggles = toggle_rects(view.setting_row_count());
+    const std::vector<SettingLine> lines = settings_screen_lines(view, texts);
     for (std::size_t i = 0; i < toggles.size() && i < lines.size(); ++i) {
         const Rect& rect = toggles[i];
         const SettingLine& line = lines[i];
@@ -84,13 +84,13 @@ void SettingsScreen::draw(const GameFlow& flow, const Canvas& canvas)
     draw_rect_focus(target, focused, COLORS.ACCENT);
 }
 
-std::optional<Action> SettingsScreen::action_for(const Input& input, const FlowState& /*view*/) const
+std::optional<Action> SettingsScreen::action_for(const Input& input, const FlowState& view) const
 {
     switch (input.kind) {
     case Input::Kind::key:
         return choosing_key_action(input.key);
     case Input::Kind::press: {
-        const std::vector<Rect> toggles = toggle_rects();
+        const std::vector<Rect> toggles = toggle_rects(view.setting_row_count());
         for (std::size_t i = 0; i < toggles.size(); ++i) {
             if (toggles[i].contains(input.at)) {
                 return action::ToggleSetting{static_cast<int>(i)};

@@ -15,8 +15,9 @@ public:
     void draw(const GameFlow& flow, const Canvas& canvas) override;
     [[nodiscard]] std::optional<Action> action_for(const Input& input, const FlowState& view) const override;
 
-    // The toggles' buttons, in the order of SETTING_TOGGLES, and the way back.
-    [[nodiscard]] std::vector<Rect> toggle_rects() const;
+    // The rows' buttons (the toggles in the order of SETTING_TOGGLES, the
+    // goal, and "사람" where players are offered), and the way back.
+    [[nodiscard]] std::vector<Rect> toggle_rects(int rows = static_cast<int>(SETTING_ROWS)) const;
     [[nodiscard]] Rect back_rect() const;
 
 private:

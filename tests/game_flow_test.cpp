@@ -4,6 +4,7 @@
 #include "flow/board_layout.hpp"
 #include "flow/records_view.hpp"
 #include "platform/system_log_storage.hpp"
+#include "screens/players_screen.hpp"
 #include "screens/senior_helpers.hpp"
 #include "screens/settings_screen.hpp"
 #include "tests/pixels.hpp"
@@ -199,18 +200,20 @@ protected:
 #ifndef _WIN32
     // The game goes as a crash takes it, leaving what a crash leaves (the open
     // session's journal, the files kept after each answer, and no row), and
-    // starts again: the journal gives the session's row.
-    void crash_and_start_again()
+    // starts again: the journal gives the session's row. `player` is the
+    // folder of the player who played.
+    void crash_and_start_again(const fs::path& player = {})
     {
+        const fs::path folder = player.empty() ? logs : logs / player;
         std::vector<std::pair<fs::path, std::string>> journals;
-        for (const auto& entry : fs::directory_iterator(logs)) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
             if (entry.path().extension() == ".journal") {
                 journals.emplace_back(entry.path(), read_whole_file(entry.path()));
             }
         }
         ASSERT_EQ(journals.size(), 1U);
         game.reset();
-        fs::remove(logs / "orvanta_61_word_completion_sessions.csv");
+        fs::remove(folder / "orvanta_61_word_completion_sessions.csv");
         {
             std::ofstream(journals[0].first, std::ios::binary) << journals[0].second;
         }
@@ -1391,7 +1394,7 @@ TEST_F(Play, SettingsOpenFromTheMenuToggleByEveryInputAndOutliveARestart)
     pass(true);
     EXPECT_TRUE(game->view().settings.high_contrast);
     // Down reaches the way back; Space there goes to the menu, as Esc does.
-    for (std::size_t row = 0; row < SETTING_ROWS; ++row) {
+    for (int row = 0; row < game->view().setting_row_count(); ++row) {
         key(SDLK_DOWN);
     }
     key(SDLK_SPACE);
@@ -1730,6 +1733,259 @@ TEST_F(Play, AWeeklyGoalStepsOnTheSettingsScreenAndShowsThisWeekOnTheMenuAndInTh
     const int goal_y = layout.goal_dashes.front().center().y;
     EXPECT_LT(this_week.y, goal_y);
     EXPECT_NEAR(static_cast<double>(this_week.bottom() - goal_y) / this_week.h, 60.0 / 75.0, 0.02);
+}
+
+namespace {
+
+void type_text(Uint32 type, const std::string& letters)
+{
+    SDL_Event event{};
+    event.type = type;
+    char* into = type == SDL_TEXTINPUT ? event.text.text : event.edit.text;
+    std::copy(letters.begin(), letters.end(), into);
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+} // namespace
+
+#ifndef _WIN32
+TEST_F(Play, TwoPlayersOnOneDeviceNeverMixTheirRowsJournalsSettingsOrRecords)
+{
+    const int w = game->screen_sizes().width;
+    const int h = game->screen_sizes().height;
+    const fs::path first = logs / "players" / "1";
+    const fs::path second = logs / "players" / "2";
+    const std::string log_name = "orvanta_61_word_completion_sessions.csv";
+    const PlayersScreen players_screen(w, h);
+    const NameScreen name_screen(w, h);
+    const auto item_centre = [&](PlayersItem::Kind kind, int id = UNNAMED_PLAYER) {
+        const std::vector<PlayersItem> items = players_screen_items(game->view().players);
+        const auto at = std::find_if(items.begin(), items.end(), [&](const PlayersItem& item) {
+            return item.kind == kind && (kind != PlayersItem::Kind::player || item.id == id);
+        });
+        return players_screen.item_rects(game->view().players)
+            .at(static_cast<std::size_t>(at - items.begin()))
+            .center();
+    };
+
+    // The settings' last row opens the players; "새 사람" the name, typed
+    // through an input method: a syllable in the making, then the syllables.
+    key(SDLK_s);
+    pass(true);
+    const std::vector<Rect> rows = SettingsScreen(w, h).toggle_rects(game->view().setting_row_count());
+    touch(rows.back().center());
+    pass(true);
+    ASSERT_EQ(game->view().state, GameState::PLAYERS);
+    touch(item_centre(PlayersItem::Kind::add));
+    pass(true);
+    ASSERT_EQ(game->view().state, GameState::NAME_ENTRY);
+    type_text(SDL_TEXTEDITING, "ㅅ");
+    pass(true);
+    EXPECT_EQ(game->view().name_composing, "ㅅ");
+    type_text(SDL_TEXTINPUT, "순자");
+    key(SDLK_s); // a letter key is a letter here, not the settings' key
+    pass(true);
+    EXPECT_EQ(game->view().name_draft, "순자");
+    EXPECT_TRUE(game->view().name_composing.empty());
+    key(SDLK_RETURN);
+    pass(true);
+    ASSERT_EQ(game->view().state, GameState::PLAYERS);
+    EXPECT_EQ(game->view().players.current, 1) << "the player added is the one chosen";
+
+    // A second, picked from the labels by one who cannot type; a name on the menu already is refused.
+    touch(item_centre(PlayersItem::Kind::add));
+    pass(true);
+    touch(name_screen.label_rects().at(0).center());
+    touch(name_screen.confirm_rect().center());
+    pass(true);
+    EXPECT_EQ(game->view().players.current, 2);
+    touch(item_centre(PlayersItem::Kind::add));
+    type_text(SDL_TEXTINPUT, "할머니");
+    key(SDLK_RETURN);
+    pass(true);
+    EXPECT_EQ(game->view().state, GameState::NAME_ENTRY);
+    EXPECT_EQ(game->view().name_problem, "name_taken");
+    key(SDLK_ESCAPE);
+    pass(true);
+    EXPECT_EQ(game->view().state, GameState::PLAYERS);
+    EXPECT_EQ(read_whole_file(logs / "orvanta_61_word_completion_players.txt"),
+              "current=2\nplayer=1,순자\nplayer=2,할머니\n");
+
+    // 할머니 plays in high contrast; her settings are hers alone.
+    key(SDLK_ESCAPE);
+    pass(true);
+    ASSERT_EQ(game->view().state, GameState::SETTINGS);
+    touch(rows.front().center());
+    key(SDLK_ESCAPE);
+    pass(true);
+    ASSERT_EQ(game->view().state, GameState::MENU);
+    EXPECT_EQ(read_whole_file(second / "orvanta_61_word_completion_settings.txt"),
+              "high_contrast=1\ntry_again=0\nreview_missed=0\nweekly_goal=0\n");
+    EXPECT_FALSE(fs::exists(logs / "orvanta_61_word_completion_settings.txt"));
+
+    // The menu shows every name and "새 사람"; a tap beside them starts her game.
+    const std::vector<PlayersItem> menu_items = menu_player_items(game->view().players);
+    ASSERT_EQ(menu_items.size(), 4U);
+    const std::vector<Rect> names = menu_player_rects(w, h, 4);
+    touch({w / 2, h - 170});
+    pass(true);
+    ASSERT_EQ(game->view().state, GameState::PLAYING);
+    answer(true);
+    pass();
+    key(SDLK_ESCAPE);
+    pass(true);
+    ASSERT_TRUE(fs::exists(second / log_name));
+    EXPECT_FALSE(fs::exists(logs / log_name)) << "the unnamed player's log has no row of hers";
+
+    // A tap on 순자's name chooses her: her own settings, and her game crashes.
+    touch(names.at(1).center());
+    pass(true);
+    EXPECT_EQ(game->view().state, GameState::MENU);
+    EXPECT_EQ(game->view().players.current, 1);
+    EXPECT_FALSE(game->view().settings.high_contrast);
+    key(SDLK_SPACE);
+    pass(true);
+    answer(false);
+    crash_and_start_again("players/1");
+
+    // The restart is hers, with her row from the journal; nothing went anywhere else.
+    EXPECT_EQ(game->view().players.current, 1);
+    // Her session began at the clock's second reading, and ends at her answer.
+    EXPECT_EQ(read_whole_file(first / log_name),
+              HEADER +
+                  "orvanta_61_word_completion,stopped,2025-03-14T09:31:47,2025-03-14T09:31:47,0,ko,0,0,1,0,0,0\r\n");
+    EXPECT_EQ(read_whole_file(second / log_name), HEADER + row("stopped", 1, 0));
+    EXPECT_FALSE(fs::exists(logs / log_name));
+    RecordsSummary records = game->game_flow().records_summary();
+    EXPECT_EQ(records.sessions, 1);
+    EXPECT_EQ(records.recent.at(0).wrong, 1);
+    // Right chooses the next player: 할머니, her settings and her records.
+    key(SDLK_RIGHT);
+    pass(true);
+    EXPECT_EQ(game->view().players.current, 2);
+    EXPECT_TRUE(game->view().settings.high_contrast);
+    records = game->game_flow().records_summary();
+    EXPECT_EQ(records.sessions, 1);
+    EXPECT_EQ(records.recent.at(0).correct, 1);
+    key(SDLK_RIGHT);
+    pass(true);
+    EXPECT_EQ(game->view().players.current, UNNAMED_PLAYER);
+    EXPECT_EQ(game->game_flow().records_summary().sessions, 0);
+}
+#endif
+
+TEST_F(Play, APlayerRenamedOrRemovedKeepsTheirLogAndComesBackByName)
+{
+    const int w = game->screen_sizes().width;
+    const int h = game->screen_sizes().height;
+    const PlayersScreen players_screen(w, h);
+    const auto press_item = [&](std::size_t index) {
+        click(players_screen.item_rects(game->view().players).at(index).center());
+        pass(true);
+    };
+    // Items: 이름 없음, 철수; then 새 사람 (2), 이름 바꾸기 (3), 빼기 (4), 돌아가기 (5).
+    key(SDLK_s);
+    for (int row = 0; row < game->view().setting_row_count() - 1; ++row) {
+        key(SDLK_DOWN);
+    }
+    key(SDLK_SPACE);
+    pass(true);
+    ASSERT_EQ(game->view().state, GameState::PLAYERS);
+    press_item(1); // 새 사람, while only the unnamed player is there
+    ASSERT_EQ(game->view().state, GameState::NAME_ENTRY);
+    // What a name cannot hold is left out, and it holds at most eight letters.
+    type_text(SDL_TEXTINPUT, " 철\t수");
+    type_text(SDL_TEXTINPUT, "가나다라마바사아");
+    key(SDLK_BACKSPACE);
+    key(SDLK_RETURN);
+    pass(true);
+    ASSERT_EQ(game->view().players.current, 1);
+    EXPECT_EQ(game->view().players.name_of(1), "철수가나다라마");
+    key(SDLK_ESCAPE);
+    key(SDLK_ESCAPE);
+    pass(true);
+    key(SDLK_SPACE);
+    pass(true);
+    answer(true);
+    pass();
+    key(SDLK_ESCAPE);
+    pass(true);
+    const fs::path log = logs / "players" / "1" / "orvanta_61_word_completion_sessions.csv";
+    const std::string rows = read_whole_file(log);
+    ASSERT_NE(rows.find(",stopped,"), std::string::npos);
+
+    key(SDLK_s);
+    for (int row = 0; row < game->view().setting_row_count() - 1; ++row) {
+        key(SDLK_DOWN);
+    }
+    key(SDLK_SPACE);
+    pass(true);
+    press_item(3); // 이름 바꾸기: the name as it was, to change
+    EXPECT_EQ(game->view().name_draft, "철수가나다라마");
+    for (int letter = 0; letter < 5; ++letter) {
+        key(SDLK_BACKSPACE);
+    }
+    key(SDLK_RETURN);
+    pass(true);
+    EXPECT_EQ(game->view().players.name_of(1), "철수");
+    // 빼기 asks first; a second press takes him off the menu and his log stays.
+    press_item(4);
+    EXPECT_TRUE(game->view().removal_asked);
+    EXPECT_EQ(game->view().players.players.size(), 1U);
+    press_item(4);
+    EXPECT_TRUE(game->view().players.players.empty());
+    EXPECT_EQ(game->view().players.current, UNNAMED_PLAYER);
+    EXPECT_EQ(read_whole_file(log), rows);
+    EXPECT_EQ(read_whole_file(logs / "orvanta_61_word_completion_players.txt"), "current=0\nremoved=1,철수\n");
+    key(SDLK_ESCAPE);
+    key(SDLK_ESCAPE);
+    pass(true);
+    EXPECT_TRUE(menu_player_items(game->view().players).empty()) << "the menu is the one player's again";
+
+    // His name added again brings him back with his log.
+    game.reset();
+    start(false, true);
+    key(SDLK_s);
+    for (int row = 0; row < game->view().setting_row_count() - 1; ++row) {
+        key(SDLK_DOWN);
+    }
+    key(SDLK_SPACE);
+    pass(true);
+    press_item(1);
+    type_text(SDL_TEXTINPUT, "철수");
+    key(SDLK_RETURN);
+    pass(true);
+    EXPECT_EQ(game->view().players.current, 1);
+    EXPECT_EQ(game->game_flow().records_summary().sessions, 1);
+}
+
+TEST(PlayersFile, KeepsWhatItCanReadAndDropsTheRest)
+{
+    struct Case {
+        const char* text;
+        PlayerBook book;
+    };
+    const std::vector<Case> cases{
+        {"", {}},
+        {"current=2\nplayer=1,순자\nplayer=2,영호\n", {{{1, "순자"}, {2, "영호"}}, {}, 2}},
+        {"current=2\r\nplayer=2,영호\r\nremoved=1,순자\r\n", {{{2, "영호"}}, {{1, "순자"}}, 2}},
+        // A name with commas and spaces inside is whole; one with spaces outside is not ours.
+        {"player=3,김 순자, 1동\nplayer=4, 영호\n", {{{3, "김 순자, 1동"}}, {}, 0}},
+        // Ids: positive, whole numbers, each used once; names once.
+        {"player=0,가\nplayer=-1,나\nplayer=x,다\nplayer=5,라\nplayer=5,마\nplayer=6,라\n", {{{5, "라"}}, {}, 0}},
+        // Too long, empty, a control character, broken UTF-8.
+        {"player=1,가나다라마바사아자\nplayer=2,\nplayer=3,a\x01"
+         "b\nplayer=4,\xff\xfe\n",
+         {}},
+        // The chosen player must be on the menu; past a full menu, players count as removed.
+        {"current=9\nplayer=1,가\n", {{{1, "가"}}, {}, 0}},
+        {"player=1,a\nplayer=2,b\nplayer=3,c\nplayer=4,d\nplayer=5,e\nplayer=6,f\nplayer=7,g\ncurrent=7\n",
+         {{{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}, {6, "f"}}, {{7, "g"}}, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse_players(c.text), c.book) << c.text;
+        EXPECT_EQ(parse_players(players_text(c.book)), c.book) << "kept and read back: " << c.text;
+    }
 }
 
 TEST_F(Play, SettingsGoWhereTheRowsGoWhenTheLogsFolderCannotTakeThem)

@@ -9,6 +9,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -248,6 +249,37 @@ int main(int argc, char** argv)
     }
     pass(game);
     save(game, out / "records-weekly-goal.png");
+
+    // Players: the settings' last row opens them; one name typed, one picked
+    // from the labels; the menu with their names.
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_s);
+    for (int row = 0; row < game.view().setting_row_count() - 1; ++row) {
+        push_key(SDLK_DOWN);
+    }
+    push_key(SDLK_SPACE);
+    pass(game);
+    push_key(SDLK_DOWN); // to "새 사람"
+    push_key(SDLK_SPACE);
+    pass(game);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    const std::string name = "김순자";
+    std::copy(name.begin(), name.end(), typed.text.text);
+    SDL_PushEvent(&typed);
+    pass(game);
+    save(game, out / "name-entry.png");
+    push_key(SDLK_RETURN);
+    pass(game);
+    game.apply(action::StartNaming{UNNAMED_PLAYER});
+    game.apply(action::PickLabel{1});
+    game.apply(action::ConfirmName{});
+    pass(game);
+    save(game, out / "players.png");
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_ESCAPE);
+    pass(game);
+    save(game, out / "menu-players.png");
 
     game.shut_down_media_layer();
     std::filesystem::remove_all(logs);

@@ -160,10 +160,16 @@ int thickest_run(SDL_Surface* surface, int x, Color color, int top, int bottom)
 TEST_P(Screens, SettingsScreenHoldsItsTogglesWholeAndApart)
 {
     const SettingsScreen settings(sizes.width, sizes.height);
-    const std::vector<Rect> toggles = settings.toggle_rects();
-    ASSERT_EQ(toggles.size(), SETTING_ROWS);
+    // The desktop's rows: the settings, then the player's.
+    FlowState view;
+    view.players_offered = true;
+    view.settings.weekly_goal = 180;
+    view.players.players = {{1, "가나다라마바사아"}};
+    view.players.current = 1;
+    const std::vector<Rect> toggles = settings.toggle_rects(view.setting_row_count());
+    ASSERT_EQ(toggles.size(), SETTING_ROWS + 1);
     // The longest word a row's state may show.
-    const std::vector<SettingLine> lines = setting_lines(GameSettings{.weekly_goal = 180}, texts);
+    const std::vector<SettingLine> lines = settings_screen_lines(view, texts);
     const Rect title = expected_rect(ui->large(), "설정", Anchor::center, {sizes.width / 2, 110});
     int above = title.bottom();
     for (std::size_t i = 0; i < toggles.size(); ++i) {
@@ -174,8 +180,11 @@ TEST_P(Screens, SettingsScreenHoldsItsTogglesWholeAndApart)
         EXPECT_LE(toggle.right(), sizes.width);
         EXPECT_GE(toggle.h, 64) << "a large target for unsteady hands";
         // The box (28 + 52 + 24 px), the label, a gap, the state and the margin.
-        const int longest_state = std::max(
-            {text_width(ui->medium(), "켜짐"), text_width(ui->medium(), "꺼짐"), text_width(ui->medium(), "180분")});
+        // The longest state this row may show: on or off, the largest goal, the longest name.
+        const int on_off = std::max(text_width(ui->medium(), "켜짐"), text_width(ui->medium(), "꺼짐"));
+        const int longest_state = i < SETTING_TOGGLES.size() ? on_off
+                                  : i == WEEKLY_GOAL_ROW     ? std::max(on_off, text_width(ui->medium(), "180분"))
+                                                             : text_width(ui->medium(), "가나다라마바사아");
         EXPECT_LE(104 + text_width(ui->medium(), label) + 40 + longest_state + 28, toggle.w) << label;
         EXPECT_LE(TTF_FontHeight(ui->medium()), toggle.h - 12);
         above = toggle.bottom() + 12; // the focus ring's room
