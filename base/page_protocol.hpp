@@ -21,6 +21,15 @@ inline constexpr std::string_view PAGE_ACTION_OPTION_PREFIX = "option:";
 // The menu's settings button, and toggle N (from 0) of the settings panel: "setting:0".
 inline constexpr std::string_view PAGE_ACTION_SETTINGS = "settings";
 inline constexpr std::string_view PAGE_ACTION_SETTING_PREFIX = "setting:";
+// Players: choose one ("player:2", 0 the unnamed one), add one, rename or
+// remove one ("rename-player:2"), pick a label as the name ("label:3"), and
+// the name the page's field holds, to be taken ("name:순자").
+inline constexpr std::string_view PAGE_ACTION_PLAYER_PREFIX = "player:";
+inline constexpr std::string_view PAGE_ACTION_NEW_PLAYER = "new-player";
+inline constexpr std::string_view PAGE_ACTION_RENAME_PREFIX = "rename-player:";
+inline constexpr std::string_view PAGE_ACTION_REMOVE_PREFIX = "remove-player:";
+inline constexpr std::string_view PAGE_ACTION_LABEL_PREFIX = "label:";
+inline constexpr std::string_view PAGE_ACTION_NAME_PREFIX = "name:";
 
 // The guide's dialog: the page shows the guide's own lines under it.
 inline constexpr std::string_view GUIDE_KICKER = "GUIDE";
@@ -39,6 +48,8 @@ inline constexpr Color DEEP_BLUE{31, 78, 153};
 // The session log's folder: in the browser at the root of the file system.
 inline constexpr std::string_view SESSION_LOG_FOLDER = "session_logs";
 inline constexpr std::string_view GAME_SESSION_NAME = "orvanta_61_word_completion";
+// Under the log's folder, a named player's files lie in <PLAYERS_FOLDER>/<their id>.
+inline constexpr std::string_view PLAYERS_FOLDER = "players";
 
 // The page's accuracy chart, in the units of its SVG view box.
 inline constexpr int PAGE_ACCURACY_CHART_WIDTH = 600;

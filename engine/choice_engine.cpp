@@ -230,10 +230,6 @@ void ChoiceGame::load_settings_file()
 
 void ChoiceGame::load_players_file()
 {
-    // The page has no players yet: its game stays the one player it always was.
-    if (browser_build) {
-        return;
-    }
     kept_players = parse_players(read_kept(PLAYERS_FILE, true));
     flow.apply(action::UsePlayers{kept_players});
     // The one who played last may have been removed meanwhile, or their folder

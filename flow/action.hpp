@@ -5,6 +5,7 @@
 #include "flow/review_book.hpp"
 #include "flow/settings.hpp"
 
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -147,7 +148,10 @@ struct PickLabel {
     int index = 0;
     friend bool operator==(const PickLabel&, const PickLabel&) = default;
 };
+// Takes the name; with `typed`, the whole name as a page's field holds it
+// (what a name cannot hold of it left out).
 struct ConfirmName {
+    std::optional<std::string> typed;
     friend bool operator==(const ConfirmName&, const ConfirmName&) = default;
 };
 // Takes a player off the menu: the first press asks, the second does it.

@@ -113,7 +113,13 @@ void GameFlow::apply(const Action& action)
                     current.name_problem.clear();
                 }
             },
-            [this](const action::ConfirmName&) { confirm_name(); },
+            [this](const action::ConfirmName& name) {
+                if (name.typed && current.state == GameState::NAME_ENTRY) {
+                    current.name_draft.clear();
+                    type_text(*name.typed);
+                }
+                confirm_name();
+            },
             [this](const action::RemovePlayer& which) { remove_player(which.id); },
         },
         action);
@@ -698,6 +704,7 @@ RecordsSummary GameFlow::records_summary() const
     add_review_tallies(reading, current.review.tallies);
     RecordsSummary summary = summarize_records(reading, std::chrono::floor<std::chrono::seconds>(local_clock_now()));
     summary.weekly_goal = current.settings.weekly_goal;
+    summary.player_name = current.players.name_of(current.players.current);
     return summary;
 }
 

@@ -1,5 +1,6 @@
 #include "flow/players.hpp"
 
+#include "base/page_protocol.hpp"
 #include "base/utf8.hpp"
 #include "flow/settings.hpp"
 
@@ -164,7 +165,7 @@ bool item_can_act(const PlayerBook& book, const PlayersItem& item)
 
 std::string player_folder(int id)
 {
-    return id == UNNAMED_PLAYER ? std::string() : "players/" + std::to_string(id);
+    return id == UNNAMED_PLAYER ? std::string() : std::string(PLAYERS_FOLDER) + "/" + std::to_string(id);
 }
 
 std::optional<std::string> clean_player_name(std::string_view typed)

@@ -233,9 +233,15 @@ int layout_weeks(RecordsLayout& layout, const RecordsSummary& summary, const Rec
 
 } // namespace
 
+std::string records_title(const RecordsSummary& summary)
+{
+    return summary.player_name.empty() ? std::string(RECORDS_TITLE) : summary.player_name + "의 기록";
+}
+
 RecordsLayout layout_records(const RecordsSummary& summary, const RecordsMetrics& m)
 {
     RecordsLayout layout;
+    layout.title = records_title(summary);
     layout.band_top = m.band_top;
     layout.band_bottom = m.height - 60;
     int y = 8;

@@ -37,6 +37,8 @@ inline constexpr std::array<const char*, 6> RECORDS_COLUMNS{"날짜",        "�
 [[nodiscard]] std::string records_note(const RecordsSummary& summary);
 
 inline constexpr const char* RECORDS_TITLE = "나의 기록";
+// "나의 기록", or a named player's: "순자의 기록".
+[[nodiscard]] std::string records_title(const RecordsSummary& summary);
 inline constexpr const char* RECORDS_ACCURACY_TITLE = "정답률 (답을 고른 최근 게임 30번까지)";
 inline constexpr const char* RECORDS_WEEKS_TITLE = "주마다 연습한 시간 (최근 8주)";
 inline constexpr const char* RECORDS_RECENT_TITLE = "최근 게임";
@@ -69,6 +71,7 @@ struct RecordsLayout {
     std::vector<Rect> bars;
     // The weekly goal's line, drawn over the bars in the ink of the text.
     std::vector<Rect> goal_dashes;
+    std::string title = RECORDS_TITLE;
 };
 
 inline constexpr int RECORDS_LINE_WIDTH = 5;

@@ -93,6 +93,8 @@ struct RecordsSummary {
     long long right_again = 0;
     // The carer's weekly goal in minutes (a setting, not the log's); 0: none.
     int weekly_goal = 0;
+    // Whose records these are: empty for the unnamed player.
+    std::string player_name;
     std::vector<SessionRecord> recent;               // newest first
     std::vector<AccuracyPoint> accuracy;             // the last sessions with answers, oldest first
     std::array<WeekMinutes, PRACTICE_WEEKS> weeks{}; // oldest first; the last is the week of `now`

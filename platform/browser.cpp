@@ -2,6 +2,7 @@
 // page's store (web/log_store.js), and journals in localStorage.
 #include "platform/browser_storage.hpp"
 
+#include "base/page_protocol.hpp"
 #include "base/paths.hpp"
 #include "platform/shutdown_signals.hpp"
 #include "platform/system.hpp"
@@ -222,10 +223,21 @@ std::string new_tab_key(const std::string& prefix)
     return js_string([&prefix](char* out, int size) { return jogakmal_journal_tab_key(prefix.c_str(), out, size); });
 }
 
+// The first player's journals keep the keys they always had; a named
+// player's have their folder in a prefix that the first one's does not begin.
+std::string journal_prefix(const std::string& game_key, const fs::path& dir)
+{
+    const fs::path player = dir.filename().empty() ? dir.parent_path() : dir;
+    if (player.parent_path().filename() != PLAYERS_FOLDER) {
+        return "jogakmal.journal." + game_key + ".";
+    }
+    return "jogakmal.journal@" + std::string(PLAYERS_FOLDER) + "/" + path_to_utf8(player.filename()) + "." + game_key +
+           ".";
+}
+
 class BrowserJournalStore final : public JournalStore {
 public:
-    explicit BrowserJournalStore(const std::string& game_key)
-        : prefix("jogakmal.journal." + game_key + "."), own_key(new_tab_key(prefix))
+    explicit BrowserJournalStore(std::string key_prefix) : prefix(std::move(key_prefix)), own_key(new_tab_key(prefix))
     {
     }
 
@@ -295,10 +307,10 @@ public:
     {
         return ::append_whole_or_nothing(file, compose);
     }
-    std::unique_ptr<JournalStore> journal_store(const std::string& game_key, const fs::path& /*dir*/,
+    std::unique_ptr<JournalStore> journal_store(const std::string& game_key, const fs::path& dir,
                                                 FallbackDir /*fallback*/) override
     {
-        return std::make_unique<BrowserJournalStore>(game_key);
+        return std::make_unique<BrowserJournalStore>(journal_prefix(game_key, dir));
     }
     void rows_appended() override { jogakmal_persist(); }
 };

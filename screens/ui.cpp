@@ -342,7 +342,7 @@ RecordsMetrics UIRenderer::records_metrics() const
 void UIRenderer::default_draw_records(const RecordsLayout& layout, int scroll_offset) const
 {
     TextImageCache* cache = &text_cache;
-    draw_text(target(), large(), RECORDS_TITLE, COLORS.BLACK, Anchor::center, {sizes.width / 2, LICENSE_HEADING_Y},
+    draw_text(target(), large(), layout.title, COLORS.BLACK, Anchor::center, {sizes.width / 2, LICENSE_HEADING_Y},
               cache);
     const bool more_below = scroll_offset < records_max_scroll(layout);
     draw_text(target(), small(), lang.get_text(more_below ? "press_esc_more" : "press_esc"), COLORS.DARK_GRAY,

@@ -287,7 +287,9 @@ TEST_F(Overlay, TheSettingsPanelAndTheLookReachThePageOnlyWhenTheyAreNotTheDefau
               "\"stateText\": \"\\uaebc\\uc9d0\"}, {\"label\": \"\\ud2c0\\ub9b0 \\ub0b1\\ub9d0 \\ub2e4\\uc2dc "
               "\\ubcf4\\uae30\", "
               "\"on\": false, \"stateText\": \"\\uaebc\\uc9d0\"}, {\"label\": \"\\ud55c \\uc8fc \\uc5f0\\uc2b5 "
-              "\\ubaa9\\ud45c\", \"on\": false, \"stateText\": \"\\uaebc\\uc9d0\", \"choice\": true}]}}");
+              "\\ubaa9\\ud45c\", \"on\": false, \"stateText\": \"\\uaebc\\uc9d0\", \"choice\": true}, "
+              "{\"label\": \"\\uc0ac\\ub78c\", \"on\": false, \"stateText\": \"\\uc774\\ub984 \\uc5c6\\uc74c\", "
+              "\"choice\": true}]}}");
 
     const int focus_before = page.focus_calls;
     page.words = {"setting:0"};
@@ -503,4 +505,86 @@ TEST(PageProtocol, ChartNumbersAreWrittenAsJavaScriptWritesThem)
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(js_number(value), text) << value;
     }
+}
+
+TEST_F(Overlay, PlayersArePickedAddedRenamedAndRemovedByThePagesWords)
+{
+    frame();
+    page.words = {"settings"};
+    frame();
+    page.words = {"setting:4"};
+    frame();
+    std::optional<PlayersRecord> panel = payload().players;
+    ASSERT_TRUE(panel.has_value());
+    ASSERT_EQ(panel->names.size(), 1U);
+    EXPECT_EQ(panel->names[0].label, "이름 없음");
+    EXPECT_EQ(panel->names[0].action, "player:0");
+    EXPECT_TRUE(panel->names[0].chosen);
+    ASSERT_EQ(panel->actions.size(), 3U);
+    EXPECT_TRUE(panel->actions[0].enabled) << "새 사람";
+    EXPECT_FALSE(panel->actions[1].enabled) << "the unnamed player keeps having no name";
+    EXPECT_FALSE(panel->actions[2].enabled) << "nor can the unnamed player be removed";
+    EXPECT_NE(page.sent.back().find(R"("players": {"title": )"), std::string::npos);
+
+    // The field's whole text, spaces and a tab around it; a label picked fills the field.
+    page.words = {"new-player"};
+    frame();
+    ASSERT_TRUE(payload().naming.has_value());
+    EXPECT_EQ(payload().naming->labels.size(), NAME_LABELS.size());
+    page.words = {"name:  순자\t"};
+    frame();
+    EXPECT_FALSE(payload().naming.has_value());
+    EXPECT_EQ(game->view().state, GameState::PLAYERS);
+    StatePayload chosen = payload();
+    EXPECT_EQ(chosen.playerName, "순자");
+    EXPECT_EQ(chosen.playerLog, "players/1/orvanta_61_word_completion_sessions.csv");
+    page.words = {"new-player"};
+    frame();
+    page.words = {"label:2"};
+    frame();
+    EXPECT_EQ(payload().naming->name, "어머니");
+    page.words = {"name:순자"};
+    frame();
+    EXPECT_EQ(payload().naming->problem, "이미 있는 이름입니다.") << "a name on the menu already";
+    page.words = {"name:어머니"};
+    frame();
+    EXPECT_EQ(game->view().players.current, 2);
+
+    // The menu's names; a word for a player not there, or a number too long, does nothing.
+    page.words = {"menu"};
+    frame();
+    page.words = {"menu"};
+    frame();
+    ASSERT_EQ(game->view().state, GameState::MENU);
+    const std::vector<PlayerButton> names = payload().menuPlayers;
+    ASSERT_EQ(names.size(), 4U);
+    EXPECT_EQ(names[3].label, "새 사람");
+    EXPECT_TRUE(names[2].chosen);
+    for (const char* word : {"player:9", "player:", "player:000001", "player:-1", "player:1x"}) {
+        page.words = {word};
+        frame();
+        EXPECT_EQ(game->view().players.current, 2) << word;
+    }
+    page.words = {"player:1"};
+    frame();
+    EXPECT_EQ(game->view().players.current, 1);
+
+    // Renamed, then removed with a second press; the unnamed player plays again.
+    page.words = {"settings", "setting:4", "rename-player:1", "name:영순"};
+    for (int pass = 0; pass < 4; ++pass) {
+        frame();
+    }
+    EXPECT_EQ(game->view().players.name_of(1), "영순");
+    page.words = {"remove-player:1"};
+    frame();
+    panel = payload().players;
+    ASSERT_TRUE(panel.has_value());
+    EXPECT_TRUE(panel->actions[2].asking);
+    EXPECT_EQ(panel->note, "한 번 더 누르면 뺍니다");
+    page.words = {"remove-player:1"};
+    frame();
+    EXPECT_EQ(game->view().players.current, UNNAMED_PLAYER);
+    EXPECT_TRUE(payload().playerName.empty());
+    EXPECT_EQ(read_whole_file(logs / "orvanta_61_word_completion_players.txt"),
+              "current=0\nplayer=2,어머니\nremoved=1,영순\n");
 }

@@ -58,6 +58,7 @@ node tests/browser/e2e.mjs build-web/web build-web/screenshots
 node tests/browser/storage.mjs build-web/web
 node tests/browser/looks.mjs build-web/web build-web/screenshots/looks
 node tests/browser/training.mjs build-web/web build-web/screenshots/training
+node tests/browser/players.mjs build-web/web build-web/screenshots/players
 node tests/browser/app.mjs build-web/web build-web/screenshots/app
 
 echo "== a release of this commit (from a clean clone; unpacked, verified, compared with the builds above)"

@@ -27,6 +27,10 @@
   var settingsPanel = document.getElementById('settings');
   var settingsToggles = document.getElementById('settings-toggles');
   var menuWeek = document.getElementById('menu-week');
+  var menuPlayers = document.getElementById('menu-players');
+  var playersPanel = document.getElementById('players');
+  var namingPanel = document.getElementById('naming');
+  var namingInput = document.getElementById('naming-input');
 
   var actions = [];
   var current = null;
@@ -347,6 +351,99 @@
     }
   }
 
+  // ---- players ------------------------------------------------------------------
+  // Buttons as the game lists them, each sending its own word. The buttons are
+  // made again only when the list changes, so a pressed one keeps its focus.
+  function renderButtons(element, buttons, className) {
+    var key = JSON.stringify((buttons || []).map(function (b) { return [b.label, b.action]; }));
+    if (element.dataset.key !== key) {
+      element.dataset.key = key;
+      element.replaceChildren();
+      (buttons || []).forEach(function (entry) {
+        var button = document.createElement('button');
+        button.type = 'button';
+        button.className = className;
+        button.textContent = entry.label;
+        button.addEventListener('click', function () {
+          if (button.getAttribute('aria-disabled') !== 'true') {
+            send(entry.action);
+          }
+        });
+        element.appendChild(button);
+      });
+    }
+    (buttons || []).forEach(function (entry, index) {
+      var button = element.children[index];
+      button.classList.toggle('asking', Boolean(entry.asking));
+      if (className.indexOf('player') >= 0) {
+        button.setAttribute('aria-pressed', entry.chosen ? 'true' : 'false');
+      }
+      if (entry.enabled === false) {
+        button.setAttribute('aria-disabled', 'true');
+      } else {
+        button.removeAttribute('aria-disabled');
+      }
+    });
+  }
+
+  function renderMenuPlayers(buttons) {
+    menuPlayers.hidden = !buttons || buttons.length === 0;
+    renderButtons(menuPlayers, buttons, 'secondary player');
+  }
+
+  // The players, then "새 사람", "이름 바꾸기" and "빼기".
+  function renderPlayers(players) {
+    var wasHidden = playersPanel.hidden;
+    playersPanel.hidden = !players;
+    if (!players) {
+      return;
+    }
+    document.getElementById('players-title').textContent = players.title;
+    renderButtons(document.getElementById('players-list'), players.names, 'secondary player');
+    renderButtons(document.getElementById('players-actions'), players.actions, 'secondary');
+    document.getElementById('players-note').textContent = players.note;
+    document.getElementById('players-back').textContent = players.back;
+    if (wasHidden) {
+      var chosen = playersPanel.querySelector('button.player[aria-pressed="true"]');
+      (chosen || document.getElementById('players-back')).focus();
+    }
+  }
+
+  // The name: typed into the field (an input method's syllables included) or
+  // picked from the labels; the field sends it whole with "확인" or Enter.
+  var shownName = null;
+  function renderNaming(naming) {
+    var wasHidden = namingPanel.hidden;
+    namingPanel.hidden = !naming;
+    if (!naming) {
+      shownName = null;
+      return;
+    }
+    document.getElementById('naming-title').textContent = naming.title;
+    document.getElementById('naming-problem').textContent = naming.problem;
+    document.getElementById('naming-ok').textContent = naming.ok;
+    document.getElementById('naming-cancel').textContent = naming.cancel;
+    namingInput.maxLength = naming.longest;
+    renderButtons(document.getElementById('naming-labels'), naming.labels.map(function (label, index) {
+      return { label: label, action: ACTIONS.labelPrefix + index, chosen: label === naming.name };
+    }), 'secondary player');
+    // What the game holds goes into the field when it changes there (a label
+    // picked), never under the fingers of someone typing.
+    if (naming.name !== shownName) {
+      shownName = naming.name;
+      namingInput.value = naming.name;
+    }
+    if (wasHidden) {
+      namingInput.focus();
+    }
+  }
+  document.getElementById('naming-form').addEventListener('submit', function (event) {
+    event.preventDefault();
+    send(ACTIONS.namePrefix + namingInput.value);
+  });
+  document.getElementById('naming-cancel').addEventListener('click', function () { send(ACTIONS.menu); });
+  document.getElementById('players-back').addEventListener('click', function () { send(ACTIONS.menu); });
+
   // The look the player chose; before the game says, the one their system asks for.
   function showLook(highContrast) {
     document.documentElement.classList.toggle('high-contrast', highContrast);
@@ -396,7 +493,10 @@
     loading.hidden = true;
     showLook(Boolean(state.highContrast));
     renderSettings(state.settings);
+    renderPlayers(state.players);
+    renderNaming(state.naming);
     renderMenu(state.menuVisible, fromSettings, state.weekLine);
+    renderMenuPlayers(state.menuVisible ? state.menuPlayers : null);
     hud.hidden = !state.hudVisible;
     setLines(document.getElementById('hud-left'), state.leftLines);
     document.getElementById('hud-center').textContent = state.centerLine;
@@ -419,7 +519,8 @@
   // is (the page's option buttons on a phone, the canvas elsewhere, where the
   // game sees it too: a second "menu" on the menu does nothing).
   document.addEventListener('keydown', function (event) {
-    if (event.key === 'Escape' && current && (current.hudVisible || current.settings) && !event.repeat) {
+    if (event.key === 'Escape' && current && (current.hudVisible || current.settings || current.players ||
+        current.naming) && !event.repeat) {
       send(ACTIONS.menu);
     }
   }, true);
@@ -442,14 +543,17 @@
       note.textContent = '기록을 불러오는 중입니다. 잠시 뒤에 다시 눌러 주세요.';
       return;
     }
-    Module.jogakmalLogStore.text(LOG_NAME).then(function (text) {
+    // A named player's own log, saved under a name that says whose it is.
+    var file = current && current.playerLog ? current.playerLog : LOG_NAME;
+    var saveAs = current && current.playerName ? LOG_NAME.replace(/\.csv$/, '_' + current.playerName + '.csv') : LOG_NAME;
+    Module.jogakmalLogStore.text(file).then(function (text) {
       if (!text) {
         note.textContent = '아직 저장된 기록이 없습니다.';
         return;
       }
       var link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([text], { type: 'text/csv;charset=utf-8' }));
-      link.download = LOG_NAME;
+      link.download = saveAs;
       document.body.appendChild(link);
       link.click();
       link.remove();

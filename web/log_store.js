@@ -31,13 +31,38 @@ Module.jogakmalLogStore = (function () {
     return dir + '/' + file;
   }
 
-  function logFiles() {
+  // Every file under the folder, by its path from there: each named player's
+  // log lies in a folder of their own ("players/2/...").
+  function logFiles(under) {
+    var found = [];
     try {
-      return FS.readdir(dir).filter(function (name) {
-        return name !== '.' && name !== '..' && FS.isFile(FS.stat(path(name)).mode);
+      FS.readdir(under ? path(under) : dir).forEach(function (name) {
+        if (name === '.' || name === '..') {
+          return;
+        }
+        var file = under ? under + '/' + name : name;
+        var mode = FS.stat(path(file)).mode;
+        if (FS.isFile(mode)) {
+          found.push(file);
+        } else if (FS.isDir(mode)) {
+          found = found.concat(logFiles(file));
+        }
       });
     } catch (e) {
-      return [];
+      // a folder that cannot be read holds nothing to store
+    }
+    return found;
+  }
+
+  // The folders a file's path names, made where they are missing.
+  function makeFolders(file) {
+    var parts = file.split('/');
+    for (var i = 1; i < parts.length; i++) {
+      try {
+        FS.mkdir(path(parts.slice(0, i).join('/')));
+      } catch (e) {
+        // already there
+      }
     }
   }
 
@@ -116,6 +141,7 @@ Module.jogakmalLogStore = (function () {
     all.sort(function (a, b) { return indexedDB.cmp(a.key, b.key); });
     var files = texts(all);
     Object.keys(files).forEach(function (file) {
+      makeFolders(file);
       FS.writeFile(path(file), files[file]);
       stored[file] = FS.stat(path(file)).size;
     });

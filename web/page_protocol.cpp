@@ -69,7 +69,7 @@ std::array<std::pair<std::string_view, std::string>, 14> template_values()
 
 std::string page_protocol_js()
 {
-    constexpr std::array<std::pair<std::string_view, std::string_view>, 7> words{{
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 9> words{{
         {"start", PAGE_ACTION_START},
         {"next", PAGE_ACTION_NEXT},
         {"menu", PAGE_ACTION_MENU},
@@ -77,6 +77,8 @@ std::string page_protocol_js()
         {"optionPrefix", PAGE_ACTION_OPTION_PREFIX},
         {"settings", PAGE_ACTION_SETTINGS},
         {"settingPrefix", PAGE_ACTION_SETTING_PREFIX},
+        {"labelPrefix", PAGE_ACTION_LABEL_PREFIX},
+        {"namePrefix", PAGE_ACTION_NAME_PREFIX},
     }};
     std::string actions = "Object.freeze({ ";
     for (std::size_t i = 0; i < words.size(); ++i) {

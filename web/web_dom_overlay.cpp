@@ -117,11 +117,32 @@ StatePayload _build_payload(const ChoiceGame& game, const OverlayCapture& captur
     payload.modal = modal.value_or(ModalRecord{});
     payload.highContrast = game.view().settings.high_contrast;
     if (game.view().state == GameState::SETTINGS) {
-        payload.settings = settings_record(game.view().settings, game.texts());
+        payload.settings = settings_record(game.view(), game.texts());
         payload.blockPointer = true;
     }
     if (payload.menuVisible) {
         payload.weekLine = game.view().week_line;
+        const PlayerBook& book = game.view().players;
+        for (const PlayersItem& item : menu_player_items(book)) {
+            payload.menuPlayers.push_back(
+                {item.kind == PlayersItem::Kind::player ? shown_player_name(book, item.id, game.texts())
+                                                        : game.texts().get_text("new_player"),
+                 player_item_action(item), item.kind == PlayersItem::Kind::player && item.id == book.current, true,
+                 false});
+        }
+    }
+    if (game.view().state == GameState::PLAYERS) {
+        payload.players = players_record(game.view(), game.texts());
+        payload.blockPointer = true;
+    }
+    if (game.view().state == GameState::NAME_ENTRY) {
+        payload.naming = naming_record(game.view(), game.texts());
+        payload.blockPointer = true;
+    }
+    if (const int chosen = game.view().players.current; chosen != UNNAMED_PLAYER) {
+        payload.playerName = game.view().players.name_of(chosen);
+        payload.playerLog = path_to_utf8(std::filesystem::path(player_folder(chosen)) /
+                                         game.game_flow().session_logger().log_file().filename());
     }
     return payload;
 }
@@ -272,6 +293,22 @@ std::string settings_json(const SettingsRecord& settings)
         .done();
 }
 
+std::string player_button_json(const PlayerButton& button)
+{
+    JsonObject json;
+    json.member("label", json_string(button.label)).member("action", json_string(button.action));
+    if (button.chosen) {
+        json.member("chosen", json_bool(true));
+    }
+    if (!button.enabled) {
+        json.member("enabled", json_bool(false));
+    }
+    if (button.asking) {
+        json.member("asking", json_bool(true));
+    }
+    return json.done();
+}
+
 } // namespace
 
 std::string payload_json(const StatePayload& payload)
@@ -307,6 +344,33 @@ std::string payload_json(const StatePayload& payload)
     }
     if (!payload.weekLine.empty()) {
         json.member("weekLine", json_string(payload.weekLine));
+    }
+    if (!payload.menuPlayers.empty()) {
+        json.member("menuPlayers", json_array(payload.menuPlayers, player_button_json));
+    }
+    if (payload.players) {
+        json.member("players", JsonObject()
+                                   .member("title", json_string(payload.players->title))
+                                   .member("names", json_array(payload.players->names, player_button_json))
+                                   .member("actions", json_array(payload.players->actions, player_button_json))
+                                   .member("note", json_string(payload.players->note))
+                                   .member("back", json_string(payload.players->back))
+                                   .done());
+    }
+    if (payload.naming) {
+        json.member("naming", JsonObject()
+                                  .member("title", json_string(payload.naming->title))
+                                  .member("name", json_string(payload.naming->name))
+                                  .member("labels", json_strings(payload.naming->labels))
+                                  .member("problem", json_string(payload.naming->problem))
+                                  .member("ok", json_string(payload.naming->ok))
+                                  .member("cancel", json_string(payload.naming->cancel))
+                                  .member("longest", std::to_string(LONGEST_NAME_LETTERS))
+                                  .done());
+    }
+    if (!payload.playerName.empty()) {
+        json.member("playerName", json_string(payload.playerName));
+        json.member("playerLog", json_string(payload.playerLog));
     }
     if (payload.rightOption) {
         json.member("rightOption", std::to_string(*payload.rightOption));
@@ -354,19 +418,34 @@ std::optional<int> option_action_index(std::string_view word)
     return indexed_action(word, PAGE_ACTION_OPTION_PREFIX);
 }
 
-std::optional<int> indexed_action(std::string_view word, std::string_view prefix)
+namespace {
+
+// The number after `prefix`, of one to `longest` digits.
+std::optional<int> number_after(std::string_view word, std::string_view prefix, std::size_t longest)
 {
-    if (word.size() <= prefix.size() || word.size() > prefix.size() + 2 || !word.starts_with(prefix)) {
+    if (word.size() <= prefix.size() || word.size() > prefix.size() + longest || !word.starts_with(prefix)) {
         return std::nullopt;
     }
-    int index = 0;
+    int number = 0;
     for (const char digit : word.substr(prefix.size())) {
         if (digit < '0' || digit > '9') {
             return std::nullopt;
         }
-        index = index * 10 + (digit - '0');
+        number = number * 10 + (digit - '0');
     }
-    return index;
+    return number;
+}
+
+} // namespace
+
+std::optional<int> indexed_action(std::string_view word, std::string_view prefix)
+{
+    return number_after(word, prefix, 2);
+}
+
+std::optional<int> player_id_action(std::string_view word, std::string_view prefix)
+{
+    return number_after(word, prefix, 5);
 }
 
 std::optional<Action> page_action(std::string_view word, const FlowState& view)
@@ -394,6 +473,25 @@ std::optional<Action> page_action(std::string_view word, const FlowState& view)
     if (const auto toggle = indexed_action(word, PAGE_ACTION_SETTING_PREFIX)) {
         return action::ToggleSetting{*toggle};
     }
+    if (const auto player = player_id_action(word, PAGE_ACTION_PLAYER_PREFIX)) {
+        return action::ChoosePlayer{*player};
+    }
+    if (word == PAGE_ACTION_NEW_PLAYER) {
+        return action::StartNaming{UNNAMED_PLAYER};
+    }
+    if (const auto renamed = player_id_action(word, PAGE_ACTION_RENAME_PREFIX)) {
+        return action::StartNaming{*renamed};
+    }
+    if (const auto removed = player_id_action(word, PAGE_ACTION_REMOVE_PREFIX)) {
+        return action::RemovePlayer{*removed};
+    }
+    if (const auto label = indexed_action(word, PAGE_ACTION_LABEL_PREFIX)) {
+        return action::PickLabel{*label};
+    }
+    // The page's field holds the whole name: the flow takes what a name may hold of it.
+    if (word.starts_with(PAGE_ACTION_NAME_PREFIX)) {
+        return action::ConfirmName{std::string(word.substr(PAGE_ACTION_NAME_PREFIX.size()))};
+    }
     // The same answer as a tap on the canvas button: the flow drops it outside
     // a question, in a study phase or past the last option.
     if (const auto option = option_action_index(word)) {
@@ -413,8 +511,11 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& word, Br
     }
     game.apply(*meant);
     // The page's buttons hand the keys back to the canvas once the screen changes;
-    // a toggle keeps the focus on the page's own button.
-    if (!std::holds_alternative<action::Answer>(*meant) && !std::holds_alternative<action::ToggleSetting>(*meant)) {
+    // a toggle keeps the focus on the page's own button, and the players' and
+    // name panels keep it on theirs.
+    const GameState now = game.view().state;
+    if (!std::holds_alternative<action::Answer>(*meant) && !std::holds_alternative<action::ToggleSetting>(*meant) &&
+        now != GameState::PLAYERS && now != GameState::NAME_ENTRY) {
         bridge.focus();
     }
 }
@@ -466,7 +567,7 @@ std::string records_json(const RecordsSummary& summary)
     out += ", \"completedGames\": " + std::to_string(summary.completed_games);
     out += ", \"highestLevel\": " + std::to_string(summary.highest_level);
     out += ", \"malformedRows\": " + std::to_string(summary.malformed_rows);
-    out += ", \"title\": " + json_string(RECORDS_TITLE);
+    out += ", \"title\": " + json_string(records_title(summary));
     out += ", \"overview\": " + json_list(records_overview(summary), text);
     out += ", \"note\": " + json_string(records_note(summary));
     out += ", \"accuracyTitle\": " + json_string(RECORDS_ACCURACY_TITLE);
@@ -498,9 +599,74 @@ std::string records_json(const RecordsSummary& summary)
     return out + "}";
 }
 
-SettingsRecord settings_record(const GameSettings& settings, const LanguageManager& texts)
+SettingsRecord settings_record(const FlowState& view, const LanguageManager& texts)
 {
-    return {texts.get_text("settings_title"), setting_lines(settings, texts)};
+    return {texts.get_text("settings_title"), settings_screen_lines(view, texts)};
+}
+
+std::string player_item_action(const PlayersItem& item)
+{
+    switch (item.kind) {
+    case PlayersItem::Kind::player:
+        return std::string(PAGE_ACTION_PLAYER_PREFIX) + std::to_string(item.id);
+    case PlayersItem::Kind::add:
+        return std::string(PAGE_ACTION_NEW_PLAYER);
+    case PlayersItem::Kind::rename:
+        return std::string(PAGE_ACTION_RENAME_PREFIX) + std::to_string(item.id);
+    case PlayersItem::Kind::remove:
+        return std::string(PAGE_ACTION_REMOVE_PREFIX) + std::to_string(item.id);
+    case PlayersItem::Kind::back:
+        return std::string(PAGE_ACTION_MENU);
+    }
+    return {};
+}
+
+PlayersRecord players_record(const FlowState& view, const LanguageManager& texts)
+{
+    PlayersRecord record{texts.get_text("players_title"), {}, {}, {}, texts.get_text("settings_back")};
+    const PlayerBook& book = view.players;
+    for (const PlayersItem& item : players_screen_items(book)) {
+        std::string label;
+        switch (item.kind) {
+        case PlayersItem::Kind::player:
+            label = shown_player_name(book, item.id, texts);
+            break;
+        case PlayersItem::Kind::add:
+            label = texts.get_text("new_player");
+            break;
+        case PlayersItem::Kind::rename:
+            label = texts.get_text("rename_player");
+            break;
+        case PlayersItem::Kind::remove:
+            label = texts.get_text("remove_player");
+            break;
+        case PlayersItem::Kind::back:
+            continue; // the panel's own button
+        }
+        const bool asking = item.kind == PlayersItem::Kind::remove && view.removal_asked;
+        (item.kind == PlayersItem::Kind::player ? record.names : record.actions)
+            .push_back({label, player_item_action(item),
+                        item.kind == PlayersItem::Kind::player && item.id == book.current, item_can_act(book, item),
+                        asking});
+    }
+    if (view.removal_asked) {
+        record.note = texts.get_text("remove_player_again");
+    }
+    return record;
+}
+
+NamingRecord naming_record(const FlowState& view, const LanguageManager& texts)
+{
+    NamingRecord record{texts.get_text("name_title"),
+                        view.name_draft,
+                        {},
+                        view.name_problem.empty() ? std::string() : texts.get_text(view.name_problem),
+                        "확인",
+                        "취소"};
+    for (const std::string_view label : NAME_LABELS) {
+        record.labels.emplace_back(label);
+    }
+    return record;
 }
 
 std::string page_texts_json(const LanguageManager& texts)

@@ -57,9 +57,45 @@ struct SettingsRecord {
     std::vector<SettingLine> toggles;
 };
 
+// One button of the players: its label, the word it sends, whether it is
+// the player chosen, whether it can act now, and whether it asks to be
+// pressed again ("빼기").
+struct PlayerButton {
+    std::string label;
+    std::string action;
+    bool chosen = false;
+    bool enabled = true;
+    bool asking = false;
+};
+
+// The players' panel: the players, then "새 사람", "이름 바꾸기" and "빼기"
+// (as the desktop's players' screen shows them), a note while "빼기" asks,
+// and the way back.
+struct PlayersRecord {
+    std::string title;
+    std::vector<PlayerButton> names;
+    std::vector<PlayerButton> actions;
+    std::string note;
+    std::string back;
+};
+
+// The name panel: the name so far (the page's field takes it), the labels to
+// pick, why a name was not taken, and its two buttons.
+struct NamingRecord {
+    std::string title;
+    std::string name;
+    std::vector<std::string> labels;
+    std::string problem;
+    std::string ok;
+    std::string cancel;
+};
+
 // The 17 members the host page always receives, in this order; then, only
 // when they are not the defaults, "highContrast" (the look the page takes on),
-// "settings" (the settings panel is on show), "ruledOut", "weekLine" and "rightOption".
+// "settings" (the settings panel is on show), "ruledOut", "weekLine",
+// "rightOption", "menuPlayers" (the menu's names), "players" and "naming"
+// (their panels are on show), and "playerName" and "playerLog" (a named
+// player plays: their name, and their log under the page's log folder).
 struct StatePayload {
     bool menuVisible = false;
     bool hudVisible = false;
@@ -79,7 +115,17 @@ struct StatePayload {
     std::optional<int> rightOption;
     // With a weekly goal, on the menu: this week's practice against it.
     std::string weekLine;
+    std::vector<PlayerButton> menuPlayers;
+    std::optional<PlayersRecord> players;
+    std::optional<NamingRecord> naming;
+    std::string playerName;
+    std::string playerLog;
 };
+
+[[nodiscard]] PlayersRecord players_record(const FlowState& view, const LanguageManager& texts);
+[[nodiscard]] NamingRecord naming_record(const FlowState& view, const LanguageManager& texts);
+// The word a button of the players sends.
+[[nodiscard]] std::string player_item_action(const PlayersItem& item);
 
 [[nodiscard]] StatePayload _build_payload(const ChoiceGame& game, const OverlayCapture& capture);
 
@@ -133,6 +179,8 @@ private:
 [[nodiscard]] std::optional<int> option_action_index(std::string_view word);
 // N of a word "<prefix>N" (N from 0, one or two digits); nothing for any other word.
 [[nodiscard]] std::optional<int> indexed_action(std::string_view word, std::string_view prefix);
+// A player's id after `prefix` ("player:12"): up to five digits.
+[[nodiscard]] std::optional<int> player_id_action(std::string_view word, std::string_view prefix);
 
 // What an action word of the page means in the flow's state; nothing for a
 // word the state does not take (it is dropped).
@@ -180,7 +228,7 @@ private:
 [[nodiscard]] std::string records_json(const RecordsSummary& summary);
 
 // What the settings panel shows for these settings, in the game's texts.
-[[nodiscard]] SettingsRecord settings_record(const GameSettings& settings, const LanguageManager& texts);
+[[nodiscard]] SettingsRecord settings_record(const FlowState& view, const LanguageManager& texts);
 
 // The game's texts that the page shows itself, as JSON: "guide" (the guide's
 // lines), "correct" and "wrong" (the feedback texts), "tryAgain" and

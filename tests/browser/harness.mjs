@@ -75,8 +75,18 @@ export async function waitForStateOf(page, predicate, what, timeout = 15000) {
   }
 }
 
-// The log as the game holds it, once it has loaded from the browser's storage.
-export async function readLogOf(page) {
+// Saves a page's screenshot as <dir>/<name>.png; nothing without a folder.
+export function screenshotsTo(dir) {
+  return async (page, name) => {
+    if (dir) {
+      fs.mkdirSync(dir, { recursive: true });
+      await page.screenshot({ path: path.join(dir, `${name}.png`) });
+    }
+  };
+}
+
+// The log as the game holds it (or another of its files), once it has loaded from the browser's storage.
+export async function readLogOf(page, file = LOG) {
   await page.waitForFunction(() => window.Module && Module.jogakmalLogLoaded, null, { timeout: 20000 });
   return page.evaluate((file) => {
     try {
@@ -84,7 +94,7 @@ export async function readLogOf(page) {
     } catch {
       return '';
     }
-  }, LOG);
+  }, file);
 }
 
 // A browser without a profile, for pages in contexts of their own.

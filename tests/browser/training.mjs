@@ -6,20 +6,12 @@
 // browser's storage and open the next visit as a warm-up, the row counts every
 // answer, and the records say how many came back. "한 주 연습 목표": a tap steps
 // it on, the menu says this week's minutes against it, and the records draw it.
-import fs from 'node:fs';
 import path from 'node:path';
 import { serve } from './serve.mjs';
-import { launchBrowser, makeChecks, readLogOf, replaceStoredLog, waitForStateOf } from './harness.mjs';
+import { launchBrowser, makeChecks, readLogOf, screenshotsTo, replaceStoredLog, waitForStateOf } from './harness.mjs';
 
 const webDir = path.resolve(process.argv[2] || 'build-web/web');
-const shotDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
-
-async function shot(page, name) {
-  if (shotDir) {
-    fs.mkdirSync(shotDir, { recursive: true });
-    await page.screenshot({ path: path.join(shotDir, `${name}.png`) });
-  }
-}
+const shot = screenshotsTo(process.argv[3] ? path.resolve(process.argv[3]) : null);
 const { check, finish } = makeChecks();
 const REVIEW = 'jogakmal.file:/session_logs/orvanta_61_word_completion_review.txt';
 const PICK_AGAIN = '틀렸던 낱말입니다. 다시 골라 주세요.';

@@ -65,7 +65,11 @@ Game& game()
     return *instance;
 }
 
-const char* const KNOWN[] = {"start", "next", "menu", "restart", ""};
+// The words the page sends (the players' too), and one it never sends.
+const char* const KNOWN[] = {"start",           "next",           "menu",    "restart", "",         "settings",
+                             "setting:4",       "new-player",     "name:가", "label:1", "player:1", "player:0",
+                             "rename-player:1", "remove-player:1"};
+constexpr std::size_t KNOWN_COUNT = sizeof KNOWN / sizeof KNOWN[0];
 
 Action flow_action(std::uint8_t op, std::uint8_t value)
 {
@@ -112,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int step = 0; step < 12 && !input.empty(); ++step) {
         const std::uint8_t op = input.byte();
         if (op < 96) {
-            page_words.queue.emplace_back(KNOWN[op % 5]);
+            page_words.queue.emplace_back(KNOWN[op % KNOWN_COUNT]);
         } else if (op < 160) {
             page_words.queue.push_back(input.text(16));
         } else if (op < 200 && g.view().state == GameState::PLAYING) {
@@ -127,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         g.draw();
         const FlowState& shown = g.view();
-        if (static_cast<int>(shown.state) < 0 || static_cast<int>(shown.state) > 6 || shown.feedback_timer < 0 ||
+        if (static_cast<int>(shown.state) < 0 ||
+            static_cast<int>(shown.state) >= static_cast<int>(GAME_STATES.size()) || shown.feedback_timer < 0 ||
             shown.total_score() > shown.total_trials() || shown.level_answers.right > shown.level_answers.answered) {
             std::abort();
         }
