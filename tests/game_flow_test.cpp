@@ -1867,6 +1867,11 @@ TEST_F(Play, TwoPlayersOnOneDeviceNeverMixTheirRowsJournalsSettingsOrRecords)
     records = game->game_flow().records_summary();
     EXPECT_EQ(records.sessions, 1);
     EXPECT_EQ(records.recent.at(0).correct, 1);
+    key(SDLK_r);
+    pass(true);
+    ASSERT_TRUE(game->view().records_layout.has_value());
+    EXPECT_EQ(game->view().records_layout->title, "할머니의 기록") << "the records say whose they are";
+    key(SDLK_ESCAPE);
     key(SDLK_RIGHT);
     pass(true);
     EXPECT_EQ(game->view().players.current, UNNAMED_PLAYER);
