@@ -6,6 +6,7 @@
 // and after a reload; a tab killed mid-session gives its row to the player who
 // played; renamed and removed players keep their log.
 import path from 'node:path';
+import AxeBuilder from '@axe-core/playwright';
 import { serve } from './serve.mjs';
 import { LOG, launchBrowser, makeChecks, readLogOf, screenshotsTo, waitForStateOf } from './harness.mjs';
 
@@ -17,6 +18,12 @@ const logOf = (id) => `/session_logs/players/${id}/orvanta_61_word_completion_se
 const rowsOf = (text) => (text || '').split('\r\n').slice(1).filter(Boolean);
 
 const readPlayerLog = (page, id) => readLogOf(page, logOf(id));
+
+// What axe-core finds wrong on the page as it shows now.
+async function axeFinds(page) {
+  const result = await new AxeBuilder({ page }).analyze();
+  return result.violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+}
 
 // What the browser's store holds of each log file: the pieces' files and their rows.
 function storedFiles(page) {
@@ -77,6 +84,8 @@ try {
     check('the name field has the focus', await page.evaluate(() => document.activeElement.id) === 'naming-input');
     await page.locator('#naming-input').fill('순자');
     await shot(page, 'web-naming');
+    let found = await axeFinds(page);
+    check('the name panel: axe-core finds nothing', found.length === 0, found.join('; '));
     await page.locator('#naming-input').press('Enter');
     await waitForStateOf(page, (s) => s.players && s.playerName === '순자', '순자 chosen');
     await page.locator('#players-actions button').first().tap();
@@ -90,6 +99,8 @@ try {
       JSON.stringify(players.players.names.map((b) => [b.label, Boolean(b.chosen)])) ===
       JSON.stringify([['이름 없음', false], ['순자', false], ['할머니', true]]));
     await shot(page, 'web-players');
+    found = await axeFinds(page);
+    check('the players\' panel: axe-core finds nothing', found.length === 0, found.join('; '));
 
     // 할머니 plays in high contrast.
     await page.locator('#players-back').tap();
@@ -103,6 +114,8 @@ try {
       JSON.stringify(['이름 없음', '순자', '할머니', '새 사람']) &&
       await page.locator('#menu-players button').nth(2).getAttribute('aria-pressed') === 'true');
     await shot(page, 'web-menu-players');
+    found = await axeFinds(page);
+    check('the menu with names: axe-core finds nothing', found.length === 0, found.join('; '));
     await playOneAndLeave(page);
     await page.locator('#quit').tap();
     await waitForStateOf(page, (s) => s.menuVisible, 'the menu');
