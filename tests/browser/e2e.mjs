@@ -287,9 +287,14 @@ try {
 
   // A mobile browser may kill the page without any event: the journal kept in
   // localStorage gives the next start the row.
-  // (The page's own pagehide hook is silenced to stand for such a death.)
+  // (The page's own pagehide hook is silenced, and nothing more reaches the
+  // browser's storage, to stand for such a death: closing still lets a frame
+  // or two run, which would otherwise store the row itself.)
   await startAndAnswerOne();
-  await page.evaluate(() => { Module._jogakmal_page_hidden = () => {}; });
+  await page.evaluate(() => {
+    Module._jogakmal_page_hidden = () => {};
+    Module.jogakmalLogStore.persist = () => Promise.resolve(false);
+  });
   await page.close();
   page = await openPage();
   const afterCrash = await readLog();

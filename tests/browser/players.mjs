@@ -5,6 +5,7 @@
 // rows, journal, settings and records are their own, in the browser's storage
 // and after a reload; a tab killed mid-session gives its row to the player who
 // played; renamed and removed players keep their log.
+import fs from 'node:fs';
 import path from 'node:path';
 import AxeBuilder from '@axe-core/playwright';
 import { serve } from './serve.mjs';
@@ -125,17 +126,36 @@ try {
     menu = await waitForStateOf(page, (s) => s.menuVisible && s.playerName === '순자', '순자 on the menu');
     check('a name on the menu chooses that player and her own settings', !menu.highContrast);
     await playOneAndLeave(page);
-    await page.evaluate(() => { Module._jogakmal_page_hidden = () => {}; });
+    // Her tab dies without a word, as a phone's browser may kill it, before
+    // anything more reaches the browser's storage: her journal stays, no row.
+    const journals = await page.evaluate(() => Object.keys(localStorage)
+      .filter((key) => key.startsWith('jogakmal.journal')));
+    check('her open session has its journal under her own key', journals.length === 1 &&
+      journals[0].startsWith('jogakmal.journal@players/1.orvanta_61_word_completion.'), JSON.stringify(journals));
+    await page.evaluate(() => {
+      Module._jogakmal_page_hidden = () => {};
+      Module.jogakmalLogStore.persist = () => Promise.resolve(false);
+    });
     await page.close();
-
+    // Meanwhile the unnamed player was chosen (in another tab, say): the next
+    // start is theirs, and their recovery must leave her journal alone.
     page = await context.newPage();
+    await page.goto(`${url}manifest.webmanifest`);
+    await page.evaluate((key) => localStorage.setItem(key,
+      localStorage.getItem(key).replace('current=1', 'current=0')), PLAYERS);
     await page.goto(url);
     menu = await waitForStateOf(page, (s) => s.menuVisible, 'the menu after the tab died', 30000);
+    let unnamed = rowsOf(await readLogOf(page));
+    check('the unnamed player\'s start takes no journal of hers',
+      menu.playerName === undefined && unnamed.length === 0 && rowsOf(await readPlayerLog(page, 1)).length === 0,
+      JSON.stringify({ unnamed, who: menu.playerName }));
+    await page.locator('#menu-players button').nth(1).tap();
+    menu = await waitForStateOf(page, (s) => s.menuVisible && s.playerName === '순자', '순자 chosen again');
     const first = rowsOf(await readPlayerLog(page, 1));
     const second = rowsOf(await readPlayerLog(page, 2));
-    const unnamed = rowsOf(await readLogOf(page));
-    check('the next start is hers, and her journal gives her own log the row',
-      menu.playerName === '순자' && first.length === 1 && first[0].includes(',stopped,'), JSON.stringify(first));
+    unnamed = rowsOf(await readLogOf(page));
+    check('chosen again, her journal gives her own log the row',
+      first.length === 1 && first[0].includes(',stopped,'), JSON.stringify(first));
     check('할머니\'s row is in her log alone, the unnamed player\'s log has none',
       second.length === 1 && second[0].includes(',stopped,') && unnamed.length === 0,
       JSON.stringify({ second, unnamed }));
@@ -154,6 +174,11 @@ try {
     const sessions = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._jogakmal_records_json())).sessions);
     check('the records are 순자\'s, and say so', title === '순자의 기록' && sessions === 1, `${title} ${sessions}`);
     await page.locator('#records-close').tap();
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#download').tap()]);
+    const saved = rowsOf(fs.readFileSync(await download.path(), 'utf8'));
+    check('"기록 내려받기" saves her log, named for her', download.suggestedFilename() ===
+      'orvanta_61_word_completion_sessions_순자.csv' && saved.length === 1 && saved[0] === first[0],
+    `${download.suggestedFilename()} ${JSON.stringify(saved)}`);
 
     // Renamed, then removed: her log stays, and her name added again brings it back.
     await page.locator('#settings-open').tap();
