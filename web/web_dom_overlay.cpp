@@ -141,8 +141,9 @@ StatePayload _build_payload(const ChoiceGame& game, const OverlayCapture& captur
     }
     if (const int chosen = game.view().players.current; chosen != UNNAMED_PLAYER) {
         payload.playerName = game.view().players.name_of(chosen);
-        payload.playerLog = path_to_utf8(std::filesystem::path(player_folder(chosen)) /
-                                         game.game_flow().session_logger().log_file().filename());
+        // A path of the page's store, with "/" whatever system builds it.
+        payload.playerLog =
+            player_folder(chosen) + "/" + path_to_utf8(game.game_flow().session_logger().log_file().filename());
     }
     return payload;
 }
