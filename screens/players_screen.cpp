@@ -14,8 +14,9 @@ constexpr int NAME_COLUMNS = 4;
 constexpr int NAME_HEIGHT = 96;
 constexpr int ACTION_HEIGHT = 84;
 constexpr int BACK_WIDTH = 340;
-// The room a label keeps at each side of its button.
+// The room a label keeps at each side of its button, and the least size of its letters.
 constexpr int LABEL_MARGIN = 14;
+constexpr int SMALLEST_LABEL_SIZE = 20;
 
 // Where the menu's names may go: under its week line, above "화면을 눌러 시작하세요".
 constexpr int MENU_NAMES_TOP = 300;
@@ -79,14 +80,17 @@ std::optional<int> pressed(const std::vector<Rect>& rects, Point at)
 
 TTF_Font* font_fitting(const UIRenderer& ui, std::string_view label, const Rect& rect)
 {
-    const ScreenSettings& sizes = ui.screen_sizes();
-    for (int size = sizes.font_medium; size > sizes.font_small; size -= 2) {
+    // Down past the small font where it must: a long name on a narrow screen
+    // is better whole in smaller letters than cut.
+    const int largest = ui.screen_sizes().font_medium;
+    const int smallest = std::min(ui.screen_sizes().font_small, SMALLEST_LABEL_SIZE);
+    for (int size = largest; size > smallest; size -= 2) {
         TTF_Font* font = ui.font_book().at(size);
         if (font && text_width(font, label) <= rect.w - 2 * LABEL_MARGIN) {
             return font;
         }
     }
-    return ui.small();
+    return ui.font_book().at(smallest);
 }
 
 std::optional<Action> action_of_item(const PlayersItem& item)

@@ -51,8 +51,9 @@ private:
 // between the title and the line that says to tap, one for each of `count` items.
 [[nodiscard]] std::vector<Rect> menu_player_rects(int screen_width, int screen_height, int count);
 
-// The largest size from the medium font down to the small one at which the
-// label fits `rect` with room at its sides.
+// The largest size from the medium font down at which the label fits `rect`
+// with room at its sides (below the small font only for a long name on a
+// narrow screen).
 [[nodiscard]] TTF_Font* font_fitting(const UIRenderer& ui, std::string_view label, const Rect& rect);
 
 // The action a press or Return gives an item of the players' screen or the menu.

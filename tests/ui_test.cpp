@@ -1,4 +1,5 @@
 #include "base/palette.hpp"
+#include "screens/players_screen.hpp"
 #include "screens/senior_helpers.hpp"
 #include "screens/settings_screen.hpp"
 #include "screens/ui.hpp"
@@ -156,6 +157,40 @@ int thickest_run(SDL_Surface* surface, int x, Color color, int top, int bottom)
 }
 
 } // namespace
+
+TEST_P(Screens, PlayersNamesFitTheirButtonsClearOfTheMenusLines)
+{
+    const int w = sizes.width;
+    const int h = sizes.height;
+    // A full menu: the unnamed player, six named ones and "새 사람".
+    const std::vector<Rect> names = menu_player_rects(w, h, static_cast<int>(MOST_PLAYERS) + 2);
+    ASSERT_EQ(names.size(), MOST_PLAYERS + 2);
+    const Rect week =
+        expected_rect(ui->medium(), "이번 주 연습 180분 / 목표 180분 달성!", Anchor::center, {w / 2, 265});
+    const Rect start = expected_rect(ui->medium(), texts.get_text("press_space"), Anchor::center, {w / 2, h - 170});
+    PlayerBook full;
+    for (int id = 1; id <= static_cast<int>(MOST_PLAYERS); ++id) {
+        full.players.push_back({id, "가나다라마바사아"});
+    }
+    const std::vector<Rect> screen_items = PlayersScreen(w, h).item_rects(full);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Rect& name = names[i];
+        EXPECT_GT(name.y, week.bottom()) << "clear of the week's line";
+        EXPECT_LT(name.bottom(), start.y) << "clear of the line that says to tap";
+        EXPECT_GE(name.x, 0);
+        EXPECT_LE(name.right(), w);
+        EXPECT_GE(name.h, 64) << "a large target for unsteady hands";
+        for (std::size_t j = i + 1; j < names.size(); ++j) {
+            EXPECT_TRUE(name.right() < names[j].x || name.bottom() < names[j].y) << i << " and " << j;
+        }
+    }
+    // The longest names a player may have, whole inside each button that shows them.
+    for (const char* label : {"가나다라마바사아", "WWWWWWWW", "이름 없음", "할아버지"}) {
+        for (const Rect& button : {names.front(), screen_items.front()}) {
+            EXPECT_LE(text_width(font_fitting(*ui, label, button), label), button.w - 24) << label;
+        }
+    }
+}
 
 TEST_P(Screens, SettingsScreenHoldsItsTogglesWholeAndApart)
 {
