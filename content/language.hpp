@@ -40,7 +40,7 @@ inline constexpr std::string_view LICENSE_TEXT =
 using TextEntry = std::pair<std::string_view, std::string_view>;
 
 // Short texts by key, in table order.
-inline constexpr std::array<TextEntry, 50> TRANSLATIONS{{
+inline constexpr std::array<TextEntry, 51> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -66,6 +66,7 @@ inline constexpr std::array<TextEntry, 50> TRANSLATIONS{{
     {"setting_off", "꺼짐"},
     {"setting_try_again", "틀리면 다시 풀기"},
     {"setting_review_missed", "틀린 낱말 다시 보기"},
+    {"setting_wide_bank", "많은 문장으로 연습"},
     {"setting_weekly_goal", "한 주 연습 목표"},
     {"settings_back", "돌아가기 (Esc)"},
     {"setting_players", "사람"},

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "content/sentence_history.hpp"
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@ struct Trial {
     // A question missed before and brought back (in its level, or in a
     // session's warm-up): it counts as an answer, not towards the level's score.
     bool comeback = false;
+    // The large bank's name of the sentence asked (sentence_key); 0 for the seed's bank.
+    std::uint32_t sentence_key = 0;
 
     Trial() = default;
     // The correct index is the position of the first option equal to the answer
@@ -52,6 +57,13 @@ struct MissedWord {
     int level = 0;
 
     friend bool operator==(const MissedWord&, const MissedWord&) = default;
+};
+
+// Where a game's sentences come from: the seed's bank, or the large one, whose
+// sentences the player met least recently come first.
+struct SentencePlan {
+    bool large_bank = false;
+    SentenceHistory history;
 };
 
 // One screen of material shown before a level's first question; every member optional.
@@ -100,4 +112,7 @@ public:
         (void)words;
         return false;
     }
+    // A new game begins: where its sentences come from. None is asked twice
+    // in one game. A provider with one bank only passes it over.
+    virtual void begin_game(const SentencePlan& plan) { (void)plan; }
 };

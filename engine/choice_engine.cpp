@@ -157,6 +157,7 @@ namespace {
 
 constexpr std::string_view SETTINGS_FILE = "_settings.txt";
 constexpr std::string_view REVIEW_FILE = "_review.txt";
+constexpr std::string_view SEEN_FILE = "_seen.txt";
 constexpr std::string_view PLAYERS_FILE = "_players.txt";
 
 } // namespace
@@ -225,6 +226,8 @@ void ChoiceGame::load_settings_file()
     flow.apply(action::UseSettings{kept_settings});
     kept_review = parse_review_book(read_kept(REVIEW_FILE));
     flow.apply(action::UseReviewBook{kept_review});
+    kept_history = parse_sentence_history(read_kept(SEEN_FILE));
+    flow.apply(action::UseSentenceHistory{kept_history});
     files_player = view().players.current;
 }
 
@@ -281,6 +284,15 @@ void ChoiceGame::keep_settings()
     // Kept for this run even when no folder can take them.
     kept_settings = view().settings;
     keep_text(SETTINGS_FILE, settings_text(view().settings));
+}
+
+void ChoiceGame::keep_sentence_history()
+{
+    if (view().sentence_history == kept_history) {
+        return;
+    }
+    kept_history = view().sentence_history;
+    keep_text(SEEN_FILE, sentence_history_text(view().sentence_history));
 }
 
 void ChoiceGame::keep_review_book()
@@ -500,6 +512,7 @@ void ChoiceGame::apply(const Action& action)
     follow_chosen_player();
     keep_settings();
     keep_review_book();
+    keep_sentence_history();
     keep_players();
     follow_text_input();
 }

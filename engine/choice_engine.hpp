@@ -205,6 +205,7 @@ private:
     void load_players_file();
     void keep_settings();
     void keep_review_book();
+    void keep_sentence_history();
     void keep_players();
     // Another player plays now: their settings and missed words come from their folder.
     void follow_chosen_player();
@@ -243,6 +244,8 @@ private:
     GameSettings kept_settings;
     // The same for the missed words and comebacks.
     ReviewBook kept_review;
+    // The same for the large bank's sentences met.
+    SentenceHistory kept_history;
     // The same for the players, and whose files the kept settings and missed words are.
     PlayerBook kept_players;
     int files_player = UNNAMED_PLAYER;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/sentence_history.hpp"
 #include "flow/focus_move.hpp"
 #include "flow/players.hpp"
 #include "flow/review_book.hpp"
@@ -100,6 +101,11 @@ struct UseReviewBook {
     ReviewBook book;
     friend bool operator==(const UseReviewBook&, const UseReviewBook&) = default;
 };
+// The large bank's sentences the player met, kept from earlier sessions.
+struct UseSentenceHistory {
+    SentenceHistory history;
+    friend bool operator==(const UseSentenceHistory&, const UseSentenceHistory&) = default;
+};
 // Rows reached the log from elsewhere (journals recovered, the browser's
 // stored log loaded): what the screens say of it is read again.
 struct LogChanged {
@@ -167,11 +173,11 @@ struct ToggleFullScreen {
 
 } // namespace action
 
-using Action =
-    std::variant<action::Start, action::PlayLevel, action::Answer, action::MoveFocus, action::Confirm,
-                 action::NextLevel, action::Back, action::Scroll, action::ScrollPages, action::Grab, action::DragTo,
-                 action::Release, action::OpenGuide, action::OpenRecords, action::Tick, action::Close,
-                 action::ToggleFullScreen, action::OpenSettings, action::ToggleSetting, action::UseSettings,
-                 action::UseReviewBook, action::LogChanged, action::UsePlayers, action::OpenPlayers,
-                 action::ChoosePlayer, action::FocusItem, action::StartNaming, action::TypeText, action::ComposeText,
-                 action::EraseLetter, action::PickLabel, action::ConfirmName, action::RemovePlayer>;
+using Action = std::variant<action::Start, action::PlayLevel, action::Answer, action::MoveFocus, action::Confirm,
+                            action::NextLevel, action::Back, action::Scroll, action::ScrollPages, action::Grab,
+                            action::DragTo, action::Release, action::OpenGuide, action::OpenRecords, action::Tick,
+                            action::Close, action::ToggleFullScreen, action::OpenSettings, action::ToggleSetting,
+                            action::UseSettings, action::UseReviewBook, action::LogChanged, action::UsePlayers,
+                            action::OpenPlayers, action::ChoosePlayer, action::FocusItem, action::StartNaming,
+                            action::TypeText, action::ComposeText, action::EraseLetter, action::PickLabel,
+                            action::ConfirmName, action::RemovePlayer, action::UseSentenceHistory>;

@@ -85,6 +85,7 @@ void GameFlow::apply(const Action& action)
             },
             [this](const action::LogChanged&) { refresh_week_line(); },
             [this](const action::UseReviewBook& kept) { current.review = kept.book; },
+            [this](const action::UseSentenceHistory& kept) { current.sentence_history = kept.history; },
             [this](const action::UsePlayers& kept) { use_players(kept.book); },
             [this](const action::OpenPlayers&) { open_players(); },
             [this](const action::ChoosePlayer& chosen) { choose_player(chosen.id); },
@@ -150,6 +151,9 @@ void GameFlow::_start_new_game()
 void GameFlow::start_level(int level_index)
 {
     const bool session_opened = _ensure_session_started();
+    if (session_opened) {
+        level_manager->begin_game({current.settings.wide_bank, current.sentence_history});
+    }
     current.level_answers = {};
     current.level_comebacks = {};
     current.level_missed.clear();
@@ -171,6 +175,9 @@ void GameFlow::start_level(int level_index)
 void GameFlow::_prepare_trial()
 {
     const Trial* trial = level_manager->current_trial();
+    if (trial && trial->sentence_key != 0) {
+        current.sentence_history.note(trial->sentence_key);
+    }
     _layout(trial ? static_cast<int>(trial->options.size()) : 0);
     current.keyboard_focus_index = 0;
     current.ruled_out.clear();

@@ -82,6 +82,9 @@ struct FlowState {
     std::vector<Trial> level_missed;
     AnswerCount level_comebacks;
     std::optional<int> level_after_warm_up;
+    // With "many sentences" on: the large bank's sentences this player met,
+    // kept between sessions.
+    SentenceHistory sentence_history;
     // With a weekly goal: this week's practice against it, for the menu; empty without one.
     std::string week_line;
     // The people who play here, once the game offers players (the desktop):

@@ -19,6 +19,9 @@ struct GameSettings {
     // The questions missed in a level come back once after its own, and the
     // words still missed open the next session as a warm-up.
     bool review_missed = false;
+    // Questions come from the large bank, sentences met least recently first,
+    // none twice in a game.
+    bool wide_bank = false;
     // Minutes of practice a week the carer aims at; 0: no goal.
     int weekly_goal = 0;
 
@@ -33,10 +36,11 @@ struct SettingToggle {
     bool GameSettings::*value;
 };
 
-inline constexpr std::array<SettingToggle, 3> SETTING_TOGGLES{{
+inline constexpr std::array<SettingToggle, 4> SETTING_TOGGLES{{
     {"setting_high_contrast", "high_contrast", &GameSettings::high_contrast},
     {"setting_try_again", "try_again", &GameSettings::try_again},
     {"setting_review_missed", "review_missed", &GameSettings::review_missed},
+    {"setting_wide_bank", "wide_bank", &GameSettings::wide_bank},
 }};
 
 // The weekly goal's choices in the order a tap steps through them, back to none.

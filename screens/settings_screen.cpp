@@ -14,6 +14,16 @@ constexpr int TOGGLE_WIDTH = 760;
 // brings them closer (the rings need 12 px between two rows).
 constexpr int TOGGLE_STEP = 120;
 constexpr int TOGGLE_SPACING = 16;
+// Every row, the player's too, at least this high...
+constexpr int LOWEST_TOGGLE = 64;
+constexpr int MOST_ROWS = static_cast<int>(SETTING_ROWS) + 1;
+// ...which a low screen makes room for: the rows start under the title's
+// ink, the rings' 12 px and a little apart, and the way back lower down.
+constexpr int LOW_FIRST_TOGGLE_TOP = 150;
+constexpr int LOW_TOGGLE_SPACING = 14;
+constexpr int BACK_HEIGHT = 84;
+constexpr int BACK_ABOVE_BOTTOM = 150;
+constexpr int LOW_BACK_ABOVE_BOTTOM = 110;
 constexpr int BOX_SIZE = 52;
 constexpr int INSIDE_MARGIN = 28;
 
@@ -34,21 +44,30 @@ void draw_check_box(const DrawTarget& target, const Rect& toggle, bool on)
 
 SettingsScreen::SettingsScreen(int screen_width, int screen_height) : width(screen_width), height(screen_height) {}
 
+bool SettingsScreen::low_screen() const
+{
+    const int room = height - BACK_ABOVE_BOTTOM - TOGGLE_SPACING - FIRST_TOGGLE_TOP;
+    return (room + TOGGLE_SPACING) / MOST_ROWS < LOWEST_TOGGLE + TOGGLE_SPACING;
+}
+
 std::vector<Rect> SettingsScreen::toggle_rects(int rows) const
 {
-    const int room = back_rect().y - TOGGLE_SPACING - FIRST_TOGGLE_TOP;
-    const int step = std::min(TOGGLE_STEP, (room + TOGGLE_SPACING) / std::max(1, rows));
+    const bool low = low_screen();
+    const int first_top = low ? LOW_FIRST_TOGGLE_TOP : FIRST_TOGGLE_TOP;
+    const int spacing = low ? LOW_TOGGLE_SPACING : TOGGLE_SPACING;
+    const int room = back_rect().y - spacing - first_top;
+    const int step = std::min(TOGGLE_STEP, (room + spacing) / std::max(1, rows));
     std::vector<Rect> rects;
     for (int i = 0; i < rows; ++i) {
-        rects.push_back({(width - TOGGLE_WIDTH) / 2, FIRST_TOGGLE_TOP + static_cast<int>(i) * step, TOGGLE_WIDTH,
-                         step - TOGGLE_SPACING});
+        rects.push_back(
+            {(width - TOGGLE_WIDTH) / 2, first_top + static_cast<int>(i) * step, TOGGLE_WIDTH, step - spacing});
     }
     return rects;
 }
 
 Rect SettingsScreen::back_rect() const
 {
-    return {(width - 340) / 2, height - 150, 340, 84};
+    return {(width - 340) / 2, height - (low_screen() ? LOW_BACK_ABOVE_BOTTOM : BACK_ABOVE_BOTTOM), 340, BACK_HEIGHT};
 }
 
 void SettingsScreen::draw(const GameFlow& flow, const Canvas& canvas)

@@ -19,6 +19,8 @@ public:
     // goal, and "사람" where players are offered), and the way back.
     [[nodiscard]] std::vector<Rect> toggle_rects(int rows = static_cast<int>(SETTING_ROWS)) const;
     [[nodiscard]] Rect back_rect() const;
+    // Too low for every row at its full height with the usual margins.
+    [[nodiscard]] bool low_screen() const;
 
 private:
     int width;

@@ -1326,7 +1326,8 @@ TEST(SettingsFile, KeepsWhatItCanReadAndDropsTheRest)
     EXPECT_TRUE(parse_settings("try_again=1\n").try_again);
     EXPECT_FALSE(parse_settings("try_again=1\n").high_contrast) << "each line for itself";
     EXPECT_TRUE(parse_settings("review_missed=1\n").review_missed);
-    EXPECT_EQ(settings_text(GameSettings{true}), "high_contrast=1\ntry_again=0\nreview_missed=0\nweekly_goal=0\n");
+    EXPECT_EQ(settings_text(GameSettings{true}),
+              "high_contrast=1\ntry_again=0\nreview_missed=0\nwide_bank=0\nweekly_goal=0\n");
 }
 
 } // namespace
@@ -1385,7 +1386,7 @@ TEST_F(Play, SettingsOpenFromTheMenuToggleByEveryInputAndOutliveARestart)
     touch(toggle.center());
     pass(true);
     EXPECT_TRUE(game->view().settings.high_contrast);
-    EXPECT_EQ(read_whole_file(file), "high_contrast=1\ntry_again=0\nreview_missed=0\nweekly_goal=0\n");
+    EXPECT_EQ(read_whole_file(file), "high_contrast=1\ntry_again=0\nreview_missed=0\nwide_bank=0\nweekly_goal=0\n");
     // Space on the focused toggle turns it off again, a click on it back on.
     key(SDLK_SPACE);
     pass(true);
@@ -1689,21 +1690,24 @@ TEST_F(Play, AWeeklyGoalStepsOnTheSettingsScreenAndShowsThisWeekOnTheMenuAndInTh
     EXPECT_FALSE(ink_box(game->surface(), COLORS.BLACK, line_band).has_value());
     EXPECT_TRUE(game->view().week_line.empty()) << "no goal, no line";
 
-    // The fourth row: each tap or Space steps it on.
+    // The fifth row: each tap or Space steps it on.
     key(SDLK_s);
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < 4; ++row) {
         key(SDLK_DOWN);
     }
     key(SDLK_SPACE);
     pass(true);
     EXPECT_EQ(game->view().settings.weekly_goal, 30);
-    click(SettingsScreen(game->screen_sizes().width, game->screen_sizes().height).toggle_rects().at(3).center());
+    click(SettingsScreen(game->screen_sizes().width, game->screen_sizes().height)
+              .toggle_rects(game->view().setting_row_count())
+              .at(4)
+              .center());
     pass(true);
     EXPECT_EQ(game->view().settings.weekly_goal, 60);
     key(SDLK_ESCAPE);
     pass(true);
     EXPECT_EQ(read_whole_file(logs / "orvanta_61_word_completion_settings.txt"),
-              "high_contrast=0\ntry_again=0\nreview_missed=0\nweekly_goal=60\n");
+              "high_contrast=0\ntry_again=0\nreview_missed=0\nwide_bank=0\nweekly_goal=60\n");
     EXPECT_EQ(game->view().week_line, "이번 주 연습 25분 / 목표 60분");
     const std::optional<Rect> drawn = ink_box(game->surface(), COLORS.BLACK, line_band);
     ASSERT_TRUE(drawn.has_value()) << "the menu draws the line";
@@ -1820,7 +1824,7 @@ TEST_F(Play, TwoPlayersOnOneDeviceNeverMixTheirRowsJournalsSettingsOrRecords)
     pass(true);
     ASSERT_EQ(game->view().state, GameState::MENU);
     EXPECT_EQ(read_whole_file(second / "orvanta_61_word_completion_settings.txt"),
-              "high_contrast=1\ntry_again=0\nreview_missed=0\nweekly_goal=0\n");
+              "high_contrast=1\ntry_again=0\nreview_missed=0\nwide_bank=0\nweekly_goal=0\n");
     EXPECT_FALSE(fs::exists(logs / "orvanta_61_word_completion_settings.txt"));
 
     // The menu shows every name and "새 사람"; a tap beside them starts her game.
@@ -2014,7 +2018,8 @@ TEST_F(Play, SettingsGoWhereTheRowsGoWhenTheLogsFolderCannotTakeThem)
     start(false, true);
     toggle_high_contrast();
     ASSERT_TRUE(game->view().settings.high_contrast);
-    EXPECT_EQ(read_whole_file(logs / "user" / name), "high_contrast=1\ntry_again=0\nreview_missed=0\nweekly_goal=0\n");
+    EXPECT_EQ(read_whole_file(logs / "user" / name),
+              "high_contrast=1\ntry_again=0\nreview_missed=0\nwide_bank=0\nweekly_goal=0\n");
     game.reset();
     start(false, true);
     EXPECT_TRUE(game->view().settings.high_contrast) << "kept beside the fallback's rows across a restart";
@@ -2024,7 +2029,7 @@ TEST_F(Play, SettingsGoWhereTheRowsGoWhenTheLogsFolderCannotTakeThem)
     toggle_high_contrast();
     ASSERT_FALSE(game->view().settings.high_contrast);
     EXPECT_EQ(read_whole_file(logs / log_folder / name),
-              "high_contrast=0\ntry_again=0\nreview_missed=0\nweekly_goal=0\n");
+              "high_contrast=0\ntry_again=0\nreview_missed=0\nwide_bank=0\nweekly_goal=0\n");
     game.reset();
     start(false, true);
     EXPECT_FALSE(game->view().settings.high_contrast);

@@ -52,6 +52,7 @@ TEST(Texts, EveryKeyGivesItsText)
         {"setting_off", "꺼짐"},
         {"setting_try_again", "틀리면 다시 풀기"},
         {"setting_review_missed", "틀린 낱말 다시 보기"},
+        {"setting_wide_bank", "많은 문장으로 연습"},
         {"setting_weekly_goal", "한 주 연습 목표"},
         {"settings_back", "돌아가기 (Esc)"},
         {"setting_players", "사람"},

@@ -280,16 +280,19 @@ TEST_F(Overlay, TheSettingsPanelAndTheLookReachThePageOnlyWhenTheyAreNotTheDefau
     const StatePayload panel = payload();
     ASSERT_TRUE(panel.settings.has_value());
     EXPECT_TRUE(panel.blockPointer && !panel.menuVisible && !panel.hudVisible && !panel.modalVisible);
-    EXPECT_EQ(page.sent.back().substr(page.sent.back().find(", \"settings\"")),
-              ", \"settings\": {\"title\": \"\\uc124\\uc815\", \"toggles\": [{\"label\": "
-              "\"\\uace0\\ub300\\ube44 \\ud654\\uba74\", \"on\": false, \"stateText\": \"\\uaebc\\uc9d0\"}, "
-              "{\"label\": \"\\ud2c0\\ub9ac\\uba74 \\ub2e4\\uc2dc \\ud480\\uae30\", \"on\": false, "
-              "\"stateText\": \"\\uaebc\\uc9d0\"}, {\"label\": \"\\ud2c0\\ub9b0 \\ub0b1\\ub9d0 \\ub2e4\\uc2dc "
-              "\\ubcf4\\uae30\", "
-              "\"on\": false, \"stateText\": \"\\uaebc\\uc9d0\"}, {\"label\": \"\\ud55c \\uc8fc \\uc5f0\\uc2b5 "
-              "\\ubaa9\\ud45c\", \"on\": false, \"stateText\": \"\\uaebc\\uc9d0\", \"choice\": true}, "
-              "{\"label\": \"\\uc0ac\\ub78c\", \"on\": false, \"stateText\": \"\\uc774\\ub984 \\uc5c6\\uc74c\", "
-              "\"choice\": true}]}}");
+    EXPECT_EQ(
+        page.sent.back().substr(page.sent.back().find(", \"settings\"")),
+        ", \"settings\": {\"title\": \"\\uc124\\uc815\", \"toggles\": [{\"label\": "
+        "\"\\uace0\\ub300\\ube44 \\ud654\\uba74\", \"on\": false, \"stateText\": \"\\uaebc\\uc9d0\"}, "
+        "{\"label\": \"\\ud2c0\\ub9ac\\uba74 \\ub2e4\\uc2dc \\ud480\\uae30\", \"on\": false, "
+        "\"stateText\": \"\\uaebc\\uc9d0\"}, {\"label\": \"\\ud2c0\\ub9b0 \\ub0b1\\ub9d0 \\ub2e4\\uc2dc "
+        "\\ubcf4\\uae30\", "
+        "\"on\": false, \"stateText\": \"\\uaebc\\uc9d0\"}, {\"label\": \"\\ub9ce\\uc740 \\ubb38\\uc7a5\\uc73c\\ub85c "
+        "\\uc5f0\\uc2b5\", \"on\": false, \"stateText\": \"\\uaebc\\uc9d0\"}, {\"label\": \"\\ud55c \\uc8fc "
+        "\\uc5f0\\uc2b5 "
+        "\\ubaa9\\ud45c\", \"on\": false, \"stateText\": \"\\uaebc\\uc9d0\", \"choice\": true}, "
+        "{\"label\": \"\\uc0ac\\ub78c\", \"on\": false, \"stateText\": \"\\uc774\\ub984 \\uc5c6\\uc74c\", "
+        "\"choice\": true}]}}");
 
     const int focus_before = page.focus_calls;
     page.words = {"setting:0"};
@@ -302,7 +305,7 @@ TEST_F(Overlay, TheSettingsPanelAndTheLookReachThePageOnlyWhenTheyAreNotTheDefau
     EXPECT_NE(page.sent.back().find(", \"highContrast\": true, \"settings\": {"), std::string::npos);
     EXPECT_EQ(page.focus_calls, focus_before) << "the toggle keeps the focus on the page's own button";
     EXPECT_EQ(read_whole_file(logs / "orvanta_61_word_completion_settings.txt"),
-              "high_contrast=1\ntry_again=0\nreview_missed=0\nweekly_goal=0\n");
+              "high_contrast=1\ntry_again=0\nreview_missed=0\nwide_bank=0\nweekly_goal=0\n");
 
     page.words = {"menu"};
     frame();
@@ -512,7 +515,7 @@ TEST_F(Overlay, PlayersArePickedAddedRenamedAndRemovedByThePagesWords)
     frame();
     page.words = {"settings"};
     frame();
-    page.words = {"setting:4"};
+    page.words = {"setting:5"};
     frame();
     std::optional<PlayersRecord> panel = payload().players;
     ASSERT_TRUE(panel.has_value());
@@ -570,7 +573,7 @@ TEST_F(Overlay, PlayersArePickedAddedRenamedAndRemovedByThePagesWords)
     EXPECT_EQ(game->view().players.current, 1);
 
     // Renamed, then removed with a second press; the unnamed player plays again.
-    page.words = {"settings", "setting:4", "rename-player:1", "name:영순"};
+    page.words = {"settings", "setting:5", "rename-player:1", "name:영순"};
     for (int pass = 0; pass < 4; ++pass) {
         frame();
     }

@@ -94,7 +94,7 @@ try {
       check('a click turns it on: the switch, the page\'s colours and the kept value follow, the focus stays',
         await toggle(page).getAttribute('aria-checked') === 'true' &&
         (await toggle(page).textContent()).endsWith('켜짐') && on.paper === 'rgb(255, 255, 255)' &&
-        await kept(page) === 'high_contrast=1\ntry_again=0\nreview_missed=0\nweekly_goal=0\n' &&
+        await kept(page) === 'high_contrast=1\ntry_again=0\nreview_missed=0\nwide_bank=0\nweekly_goal=0\n' &&
         await toggle(page).evaluate((node) => node === document.activeElement), JSON.stringify(on));
       await page.keyboard.press('Tab'); // the ring, as a keyboard user sees it, on the way back
       await shot(page, 'settings-high-contrast');
@@ -163,7 +163,7 @@ try {
       await page.reload();
       const off = await waitForStateOf(page, (s) => s.menuVisible, 'the menu after the second reload', 30000);
       check('Enter, Space and Esc turn it off again, for good', !off.highContrast &&
-        !(await pageLook(page)).highContrast && await kept(page) === 'high_contrast=0\ntry_again=0\nreview_missed=0\nweekly_goal=0\n');
+        !(await pageLook(page)).highContrast && await kept(page) === 'high_contrast=0\ntry_again=0\nreview_missed=0\nwide_bank=0\nweekly_goal=0\n');
       check('the settings leave the log alone', await readLogOf(page) === logBefore && logBefore.split('\n').length === 3,
         JSON.stringify(logBefore));
     } catch (error) {

@@ -70,7 +70,7 @@ try {
 
     await page.locator('#settings-open').tap();
     await waitForStateOf(page, (s) => s.settings, 'the settings');
-    const row = page.locator('#settings-toggles button').nth(4);
+    const row = page.locator('#settings-toggles button').nth(5);
     check('the settings\' last row names who plays', (await row.textContent()) === '사람이름 없음');
     await row.tap();
     await waitForStateOf(page, (s) => s.players, 'the players');
@@ -183,7 +183,7 @@ try {
     // Renamed, then removed: her log stays, and her name added again brings it back.
     await page.locator('#settings-open').tap();
     await waitForStateOf(page, (s) => s.settings, 'the settings');
-    await page.locator('#settings-toggles button').nth(4).tap();
+    await page.locator('#settings-toggles button').nth(5).tap();
     await waitForStateOf(page, (s) => s.players, 'the players');
     await page.locator('#players-actions button').nth(1).tap();
     await waitForStateOf(page, (s) => s.naming && s.naming.name === '순자', 'her name to change');

@@ -152,14 +152,14 @@ try {
       await page.locator('#menu-week').isHidden());
     await page.locator('#settings-open').tap();
     await waitForStateOf(page, (s) => s.settings, 'the panel');
-    const goal = page.locator('#settings-toggles button').nth(3);
+    const goal = page.locator('#settings-toggles button').nth(4);
     check('the panel\'s fourth row is a button that names its choice, not a switch',
       (await goal.textContent()) === '한 주 연습 목표꺼짐' && await goal.getAttribute('role') === 'button' &&
       await goal.getAttribute('aria-checked') === null);
     await goal.tap();
-    await waitForStateOf(page, (s) => s.settings && s.settings.toggles[3].stateText === '30분', '30 minutes');
+    await waitForStateOf(page, (s) => s.settings && s.settings.toggles[4].stateText === '30분', '30 minutes');
     await goal.tap();
-    await waitForStateOf(page, (s) => s.settings && s.settings.toggles[3].stateText === '60분', '60 minutes');
+    await waitForStateOf(page, (s) => s.settings && s.settings.toggles[4].stateText === '60분', '60 minutes');
     await page.locator('#settings-back').tap();
     const menu = await waitForStateOf(page, (s) => s.menuVisible && s.weekLine, 'the menu with its line');
     check('the menu says this week\'s minutes against the goal, in one line',
