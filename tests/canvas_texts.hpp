@@ -5,6 +5,7 @@
 
 #include "content/language.hpp"
 #include "content/levels.hpp"
+#include "content/sentence_bank.hpp"
 #include "flow/records_view.hpp"
 #include "web/web_dom_overlay.hpp"
 
@@ -59,5 +60,10 @@ inline std::vector<std::string> every_game_text()
     };
     add_bank(GROUPS_2, 1);
     add_bank(GROUPS_3, 2);
+    for (const BankSentence& entry : large_bank().sentences) {
+        all.emplace_back(entry.sentence.substr(0, entry.sentence.find(SLOT)));
+        all.emplace_back(entry.sentence.substr(entry.sentence.find(SLOT) + SLOT.size()));
+        all.emplace_back(entry.word);
+    }
     return all;
 }

@@ -1,5 +1,6 @@
 #include "app/game.hpp"
 #include "base/paths.hpp"
+#include "base/utf8.hpp"
 #include "content/levels.hpp"
 #include "flow/board_layout.hpp"
 #include "flow/records_view.hpp"
@@ -1665,6 +1666,60 @@ TEST_F(Play, ACrashAmongTheComebacksLosesNeitherTheRowNorTheWordsStillMissed)
     EXPECT_NE(game->game_flow().current_trial()->answer, first_back);
 }
 #endif
+
+TEST_F(Play, ManySentencesAreTurnedOnInTheSettingsAndTheNextSessionAsksSentencesNotMetBefore)
+{
+    const fs::path seen = logs / "orvanta_61_word_completion_seen.txt";
+    // The fourth row, by the keyboard; Esc back to the menu.
+    key(SDLK_s);
+    for (int row = 0; row < 3; ++row) {
+        key(SDLK_DOWN);
+    }
+    key(SDLK_SPACE);
+    key(SDLK_ESCAPE);
+    pass(true);
+    ASSERT_TRUE(game->view().settings.wide_bank);
+    ASSERT_EQ(game->view().state, GameState::MENU);
+
+    const auto play_first_level = [this] {
+        std::vector<std::string> asked;
+        key(SDLK_SPACE);
+        pass(true);
+        for (int question = 0; question < TRIALS_PER_LEVEL; ++question) {
+            asked.push_back(game->game_flow().current_trial()->prompt);
+            answer(true);
+            pass(true);
+        }
+        EXPECT_EQ(game->view().state, GameState::LEVEL_COMPLETE);
+        key(SDLK_ESCAPE);
+        pass(true);
+        return asked;
+    };
+    const std::vector<std::string> first = play_first_level();
+    const auto from_large_bank = [](const std::string& prompt) {
+        return std::any_of(
+            large_bank().sentences.begin(), large_bank().sentences.end(), [&](const BankSentence& entry) {
+                std::string text(entry.sentence);
+                const int hidden = static_cast<int>(code_point_count(entry.word)) - 1;
+                return text.replace(text.find(SLOT), SLOT.size(), LevelManager::_mask(entry.word, hidden)) == prompt;
+            });
+    };
+    for (const std::string& prompt : first) {
+        EXPECT_TRUE(from_large_bank(prompt)) << prompt;
+    }
+    const std::string kept = read_whole_file(seen);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 6) << kept;
+    EXPECT_NE(read_whole_file(logs / "orvanta_61_word_completion_settings.txt").find("wide_bank=1\n"),
+              std::string::npos);
+
+    game.reset();
+    start(false, true);
+    pass(true);
+    EXPECT_EQ(game->view().sentence_history.keys().size(), 6U);
+    for (const std::string& prompt : play_first_level()) {
+        EXPECT_EQ(std::count(first.begin(), first.end(), prompt), 0) << "met in the last session: " << prompt;
+    }
+}
 
 TEST_F(Play, AWeeklyGoalStepsOnTheSettingsScreenAndShowsThisWeekOnTheMenuAndInTheRecords)
 {

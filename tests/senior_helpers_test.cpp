@@ -237,3 +237,17 @@ TEST(WrapText, AnyUnicodeWhiteSpaceSeparatesWordsButOnlyALineFeedBreaksParagraph
 }
 
 } // namespace
+
+TEST(TextWidth, TheBrowsersFaceWithOneSyllableMeasuresEveryTextAsTheFullFaceDoes)
+{
+    ASSERT_EQ(TTF_Init(), 0);
+    const FontPtr full = open_built_in_face(40);
+    const FontPtr web(TTF_OpenFont(JOGAKMAL_WEB_FACE, 40));
+    ASSERT_TRUE(full && web);
+    ASSERT_EQ(TTF_GlyphIsProvided32(web.get(), U'장'), 0) << "the browser's face carries 가 alone";
+    for (const std::string_view text :
+         {"○장에 가서 싱싱한 고등어를 두 마리 샀습니다.", "○○밥을 거르지 않고 꼭 챙겨 먹습니다.",
+          "이번 단계 점수 3 / 6", "가나다 ABC 123", "똠방각하"}) {
+        EXPECT_EQ(text_width(web.get(), text), text_width(full.get(), text)) << text;
+    }
+}

@@ -8,7 +8,8 @@ modified font to keep the reserved names, so every name record is rewritten.
 
 With --web CHARS_FILE it builds the browser build's face instead: only the
 characters in CHARS_FILE (the output of the text_inventory program: every
-character of every game text), to keep the download small.
+character of every game text) but for Hangul, of which it keeps 가 alone, to
+keep the download small.
 
 Usage: tools/make_fallback_face.py [--web CHARS_FILE] [source.ttf] [output.ttf]
 Needs Debian's fonttools package; the output is committed, so builds do not.
@@ -70,7 +71,12 @@ def main():
     if args[:1] == ["--web"]:
         with open(args[1], encoding="utf-8") as listing:
             # Printable ASCII too, so digits and signs of any score can be measured.
-            characters = sorted(set(listing.read().strip()) | {chr(c) for c in range(0x20, 0x7F)})
+            # Of Hangul only 가: the page draws the text, and the game only
+            # measures it; every syllable of the source face has one advance
+            # and no kerning, and so has .notdef, which stands for any
+            # syllable the face lacks.
+            listed = {c for c in listing.read().strip() if not "\uac00" <= c <= "\ud7a3"}
+            characters = sorted(listed | {chr(c) for c in range(0x20, 0x7F)} | {"가"})
         family, postscript, output = "Jogakmal Web", "JogakmalWeb-Bold", WEB_OUTPUT
         args = args[2:]
     source = args[0] if len(args) > 0 else SOURCE

@@ -14,6 +14,8 @@ const webDir = path.resolve(process.argv[2] || 'build-web/web');
 const shot = screenshotsTo(process.argv[3] ? path.resolve(process.argv[3]) : null);
 const { check, finish } = makeChecks();
 const REVIEW = 'jogakmal.file:/session_logs/orvanta_61_word_completion_review.txt';
+const SEEN = 'jogakmal.file:/session_logs/orvanta_61_word_completion_seen.txt';
+const SETTINGS = 'jogakmal.file:/session_logs/orvanta_61_word_completion_settings.txt';
 const PICK_AGAIN = '틀렸던 낱말입니다. 다시 골라 주세요.';
 
 const question = (page) => waitForStateOf(page, (s) => (s.hudVisible && s.toastText === '') || s.modalVisible,
@@ -129,6 +131,49 @@ try {
     await context.close();
   }
 
+  // "많은 문장으로 연습" on a phone: the large bank's sentences, kept as met, and
+  // the next visit's first level asks other ones.
+  const wide = await browser.newContext({ viewport: { width: 360, height: 640 }, hasTouch: true, isMobile: true });
+  try {
+    const page = await wide.newPage();
+    await page.goto(url);
+    await waitForStateOf(page, (s) => s.menuVisible, 'the menu', 30000);
+    await page.locator('#settings-open').tap();
+    await waitForStateOf(page, (s) => s.settings, 'the panel');
+    const row = page.locator('#settings-toggles button').nth(3);
+    check('the panel offers "많은 문장으로 연습", off', (await row.textContent()) === '많은 문장으로 연습꺼짐');
+    await row.tap();
+    await waitForStateOf(page, (s) => s.settings && s.settings.toggles[3].on, 'the setting on');
+    await page.locator('#settings-back').tap();
+    await waitForStateOf(page, (s) => s.menuVisible, 'the menu');
+    const firstLevel = async () => {
+      await page.locator('#start').tap();
+      const asked = [];
+      for (let n = 0; n < 6; n += 1) {
+        await question(page);
+        asked.push(await sentence(page));
+        await tapOption(page);
+      }
+      await waitForStateOf(page, (s) => s.modalVisible, 'the end of the level');
+      await page.locator('#dialog-secondary').tap();
+      await waitForStateOf(page, (s) => s.menuVisible, 'the menu');
+      return asked;
+    };
+    const first = await firstLevel();
+    const seen = await page.evaluate((key) => localStorage.getItem(key), SEEN);
+    check('six different sentences, each kept as met', new Set(first).size === 6 &&
+      seen !== null && seen.trim().split('\n').length === 6 && /^([0-9a-f]{8}\n){6}$/.test(seen), seen);
+    check('the setting is kept', (await page.evaluate((key) => localStorage.getItem(key), SETTINGS) || '')
+      .includes('wide_bank=1\n'));
+    await page.reload();
+    await waitForStateOf(page, (s) => s.menuVisible, 'the menu after a reload', 30000);
+    const second = await firstLevel();
+    check('the next visit asks sentences not met before', second.every((text) => !first.includes(text)),
+      JSON.stringify({ first, second }));
+  } finally {
+    await wide.close();
+  }
+
   // The weekly goal on a tablet, over rows of this week as the game writes them.
   const tablet = await browser.newContext({ viewport: { width: 1024, height: 768 }, hasTouch: true });
   try {
@@ -153,7 +198,7 @@ try {
     await page.locator('#settings-open').tap();
     await waitForStateOf(page, (s) => s.settings, 'the panel');
     const goal = page.locator('#settings-toggles button').nth(4);
-    check('the panel\'s fourth row is a button that names its choice, not a switch',
+    check('the panel\'s fifth row is a button that names its choice, not a switch',
       (await goal.textContent()) === '한 주 연습 목표꺼짐' && await goal.getAttribute('role') === 'button' &&
       await goal.getAttribute('aria-checked') === null);
     await goal.tap();
