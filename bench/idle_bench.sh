@@ -41,7 +41,7 @@ cpu_ns() {
 find_game_window() {
     window=""
     for _ in $(seq 1 300); do
-        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sed -n 1p)
         [ -n "$window" ] && return 0
         sleep 0.1
     done

@@ -30,7 +30,9 @@ set(rule "======================================================================
 set(text "조각말 (Jogakmal): third-party notices for the ${ARTEFACT} build\n\n")
 string(APPEND text "조각말's own code, texts, pictures and icon are under the Apache License 2.0 (LICENSE.txt).\n")
 string(APPEND text "It is built with the parts below, each under its own licence, given in full.\n")
-string(APPEND text "Portions of this software are copyright © The FreeType Project (www.freetype.org).\n")
+# The FreeType licence asks for this line with the year of the FreeType release
+# built in: 2.12.1 (FT_V in tools/debian-sources.sh) came out in 2022.
+string(APPEND text "Portions of this software are copyright © 2022 The FreeType Project (www.freetype.org).\n")
 string(APPEND text "All rights reserved.\n")
 foreach(line IN LISTS lines)
   if(line MATCHES "^#" OR line STREQUAL "")

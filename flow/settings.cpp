@@ -37,14 +37,21 @@ std::vector<SettingLine> setting_lines(const GameSettings& settings, const Langu
 
 std::vector<std::pair<std::string_view, std::string_view>> key_value_lines(std::string_view text)
 {
+    // As leniently as the log: a byte-order mark that an editor put in front,
+    // and lines ended by CR LF, LF or CR alone.
+    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+    if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
+        text.remove_prefix(BYTE_ORDER_MARK.size());
+    }
     std::vector<std::pair<std::string_view, std::string_view>> pairs;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view line = text.substr(0, end);
+        std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n') {
+            ++next;
         }
+        text.remove_prefix(next);
         const std::size_t equals = line.find('=');
         if (equals != std::string_view::npos) {
             pairs.emplace_back(line.substr(0, equals), line.substr(equals + 1));

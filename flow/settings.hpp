@@ -65,7 +65,8 @@ struct SettingLine {
 };
 [[nodiscard]] std::vector<SettingLine> setting_lines(const GameSettings& settings, const LanguageManager& texts);
 
-// The "key=value" lines of a kept file, CR LF or LF; lines without "=" are passed over.
+// The "key=value" lines of a kept file, CR LF, LF or CR alone, after a byte-order mark if
+// there is one; lines without "=" are passed over.
 [[nodiscard]] std::vector<std::pair<std::string_view, std::string_view>> key_value_lines(std::string_view text);
 
 // As the settings file holds them: one "key=value" line each, 1 or 0 (the

@@ -64,6 +64,11 @@ SessionLogger::SessionLogger(std::string key, fs::path directory, std::shared_pt
       clock(std::move(wall_clock)), fallback_dir(std::move(fallback)), storage(std::move(system_storage)),
       journal(std::move(journal_store))
 {
+    // A test's own wall clock also gives the durations: the time between the
+    // readings it gives.
+    if (LocalTime(*const* wall)() = clock.target<LocalTime (*)()>(); wall && *wall == &local_clock_now) {
+        elapsed_clock = [] { return std::chrono::steady_clock::now(); };
+    }
     if (!journal) {
         journal = storage->journal_store(game_key, log_dir, fallback_dir);
     }
@@ -125,6 +130,9 @@ void SessionLogger::start(std::string_view language)
     fs::create_directories(log_dir, ignored);
     active = true;
     started_at = clock();
+    if (elapsed_clock) {
+        started_elapsed = elapsed_clock();
+    }
     metrics.clear();
     for (const std::string_view counter : COUNTERS) {
         metrics[std::string(counter)] = 0;
@@ -180,9 +188,10 @@ void SessionLogger::set_metadata(const std::string& key, std::string value)
 
 RowValues session_row_values(std::string_view game_key, std::string_view status, LocalTime started_at,
                              LocalTime ended_at, std::string_view language,
-                             const std::map<std::string, long long>& metrics)
+                             const std::map<std::string, long long>& metrics, std::optional<seconds> elapsed)
 {
-    const auto duration = duration_cast<seconds>(ended_at - started_at); // truncates towards zero
+    // Truncated towards zero.
+    const auto duration = elapsed ? *elapsed : std::max(duration_cast<seconds>(ended_at - started_at), seconds(0));
     RowValues row{
         {"game", std::string(game_key)},
         {"status", std::string(status)},
@@ -297,8 +306,12 @@ void SessionLogger::finish(std::string_view status)
     last_answer_at = clock();
     save_journal();
     const auto language = metadata.find("language");
+    std::optional<seconds> elapsed;
+    if (elapsed_clock) {
+        elapsed = std::max(duration_cast<seconds>(elapsed_clock() - started_elapsed), seconds(0));
+    }
     RowValues row = session_row_values(game_key, status, *started_at, last_answer_at,
-                                       language == metadata.end() ? "ko" : language->second, metrics);
+                                       language == metadata.end() ? "ko" : language->second, metrics, elapsed);
     if (holding_rows) {
         // The log is still loading: the row waits in memory, and its journal
         // stays until the row is in the log.

@@ -29,10 +29,13 @@
 // A CSV field, quoted only when it holds a comma, a quote, a CR or an LF.
 [[nodiscard]] std::string csv_field(std::string_view text);
 
-// One session's row as named values, in the order of SESSION_CSV_HEADER.
+// One session's row as named values, in the order of SESSION_CSV_HEADER. Its
+// duration is `elapsed` where the time the session took was measured, else
+// the time between its start and end, never below 0 (a clock put back).
 [[nodiscard]] RowValues session_row_values(std::string_view game_key, std::string_view status, LocalTime started_at,
                                            LocalTime ended_at, std::string_view language,
-                                           const std::map<std::string, long long>& metrics);
+                                           const std::map<std::string, long long>& metrics,
+                                           std::optional<std::chrono::seconds> elapsed = std::nullopt);
 // One session's row as the game writes it into its own log (without its line end).
 [[nodiscard]] std::string format_session_row(std::string_view game_key, std::string_view status, LocalTime started_at,
                                              LocalTime ended_at, std::string_view language,
@@ -45,6 +48,10 @@ inline constexpr std::string_view SESSION_CSV_HEADER =
 class SessionLogger {
 public:
     using Clock = std::function<LocalTime()>;
+    // What a session's duration is measured with: a clock that is never put
+    // back. With the system's wall clock, the system's steady clock; with a
+    // test's own wall clock, none (the time between that clock's readings).
+    using ElapsedClock = std::function<std::chrono::steady_clock::time_point()>;
 
     // Rows go to <log_dir>/<game_key>_sessions.csv, or to the same file in the
     // fallback directory when the log directory cannot take them; `storage`
@@ -53,6 +60,8 @@ public:
     SessionLogger(std::string game_key, std::filesystem::path log_dir, std::shared_ptr<LogStorage> storage,
                   Clock clock = local_clock_now, FallbackDir fallback_dir = {},
                   std::unique_ptr<JournalStore> journal = nullptr);
+
+    void use_elapsed_clock(ElapsedClock elapsed) { elapsed_clock = std::move(elapsed); }
 
     void start(std::string_view language = "ko");
     void increment(const std::string& key, long long amount = 1);
@@ -146,6 +155,8 @@ private:
     std::map<std::string, long long> metrics;
     std::map<std::string, std::string> metadata;
     Clock clock;
+    ElapsedClock elapsed_clock;
+    std::chrono::steady_clock::time_point started_elapsed{};
     FallbackDir fallback_dir;
     std::shared_ptr<LogStorage> storage;
     std::unique_ptr<JournalStore> journal;

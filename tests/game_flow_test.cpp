@@ -1302,7 +1302,9 @@ TEST(SettingsFile, KeepsWhatItCanReadAndDropsTheRest)
     const Case cases[] = {
         {"", false},
         {"high_contrast=1\n", true},
-        {"high_contrast=1\r\n", true}, // re-saved by a Windows editor
+        {"high_contrast=1\r\n", true},                           // re-saved by a Windows editor
+        {"\xEF\xBB\xBFhigh_contrast=1\r\n", true},               // ... with a byte-order mark
+        {"try_again=0\rhigh_contrast=1\rweekly_goal=0\r", true}, // CR alone ends a line
         {"high_contrast=0\n", false},
         {"high_contrast=2\n", false},        // not a value we write
         {"high_contrast\n", false},          // cut off

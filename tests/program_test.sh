@@ -34,7 +34,7 @@ banner_complete() { cmp -s "$1" "$scratch/banner"; }
 game=$(new_game_dir "$program" "$scratch")
 SDL_VIDEODRIVER=dummy "$game/jogakmal" >"$game/out" 2>"$game/err" &
 pid=$!
-wait_until "$timeout_s" banner_complete "$game/out" || fail "dummy driver: banner differs: $(od -c "$game/out" | head -5)"
+wait_until "$timeout_s" banner_complete "$game/out" || fail "dummy driver: banner differs: $(od -c "$game/out" | sed -n 1,5p)"
 kill -TERM "$pid"
 wait "$pid"
 status=$?
@@ -167,7 +167,7 @@ game=$(new_game_dir "$program" "$scratch")
 wait_until "$timeout_s" test -s "$game/pid" || fail "closed stdout: the game did not start"
 pid=$(cat "$game/pid" 2>/dev/null)
 window=""
-wait_until "$timeout_s" eval 'window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1); [ -n "$window" ]' ||
+wait_until "$timeout_s" eval 'window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sed -n 1p); [ -n "$window" ]' ||
     fail "closed stdout: the game did not get to its window ($(cat "$game/status" 2>/dev/null))"
 kill -TERM "$pid" 2>/dev/null
 wait_until "$timeout_s" test -s "$game/status" || fail "closed stdout: the game did not end"

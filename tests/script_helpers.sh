@@ -47,7 +47,7 @@ find_window() {
     local window=""
     local deadline=$((SECONDS + timeout_s))
     while [ -z "$window" ] && [ "$SECONDS" -lt "$deadline" ] && kill -0 "$1" 2>/dev/null; do
-        window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1)
+        window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | sed -n 1p)
         [ -z "$window" ] && sleep 0.1
     done
     echo "$window"

@@ -223,7 +223,8 @@ TEST_F(SessionLog, DurationIsTruncatedTowardsZero)
         {at(2025, 1, 1, 10, 0, 0, 900000), at(2025, 1, 1, 10, 0, 2, 100000),
          "2025-01-01T10:00:00,2025-01-01T10:00:02,1"},
         {at(2025, 1, 1, 10, 0, 0), at(2025, 1, 1, 10, 0, 0, 999999), "2025-01-01T10:00:00,2025-01-01T10:00:00,0"},
-        {at(2025, 1, 1, 10, 0, 2), at(2025, 1, 1, 10, 0, 0, 500000), "2025-01-01T10:00:02,2025-01-01T10:00:00,-1"},
+        // A clock put back between the two: no time, never a negative one.
+        {at(2025, 1, 1, 10, 0, 2), at(2025, 1, 1, 10, 0, 0, 500000), "2025-01-01T10:00:02,2025-01-01T10:00:00,0"},
         {at(2024, 12, 31, 23, 59, 59), at(2025, 1, 1, 0, 0, 1), "2024-12-31T23:59:59,2025-01-01T00:00:01,2"},
     };
     for (const auto& c : cases) {
@@ -233,6 +234,21 @@ TEST_F(SessionLog, DurationIsTruncatedTowardsZero)
         EXPECT_EQ(logger.session_row("stopped", c.end),
                   std::string("orvanta_61_word_completion,stopped,") + c.stamps_and_duration + ",ko,0,0,0,0,0,0");
     }
+}
+
+TEST_F(SessionLog, TheDurationIsTheTimeTheSessionTookWhenTheClockIsPutBack)
+{
+    SessionLogger logger = logger_in(root / "logs");
+    auto steady = std::chrono::steady_clock::time_point(std::chrono::hours(5));
+    logger.use_elapsed_clock([&steady] { return steady; });
+    now = at(2026, 10, 25, 2, 59, 0);
+    logger.start();
+    // An hour put back (summer time ends, or a carer sets the clock) while 7 s go by.
+    now = at(2026, 10, 25, 1, 59, 7);
+    steady += std::chrono::seconds(7);
+    logger.finish("stopped");
+    const std::string log = read_whole_file(root / "logs" / "orvanta_61_word_completion_sessions.csv");
+    EXPECT_NE(log.find(",2026-10-25T02:59:00,2026-10-25T01:59:07,7,ko,"), std::string::npos) << log;
 }
 
 TEST(CsvField, QuotesOnlyWhatNeedsIt)

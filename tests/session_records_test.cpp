@@ -362,9 +362,10 @@ TEST(LogReader, OneBadLineCostsOnlyThatLine)
 TEST(LogReader, ARowWithTheClockMovedBackIsRead)
 {
     const LocalTime start = local_days{year{2026} / 12 / 1} + hours{9};
-    const std::string row = format_session_row("orvanta_61_word_completion", "stopped", start, start - minutes{50},
-                                               "ko", {{"correct_actions", 4}, {"wrong_actions", 2}});
-    ASSERT_NE(row.find(",-3000,"), std::string::npos) << row;
+    // As earlier versions wrote it: the clock's difference, below 0.
+    std::string row = format_session_row("orvanta_61_word_completion", "stopped", start, start - minutes{50}, "ko",
+                                         {{"correct_actions", 4}, {"wrong_actions", 2}});
+    row.replace(row.find(",0,ko,"), 6, ",-3000,ko,");
     const LogReading reading = read_log_text(std::string(SESSION_CSV_HEADER) + "\r\n" + row + "\r\n");
     ASSERT_EQ(reading.sessions.size(), 1U);
     EXPECT_EQ(reading.malformed_rows, 0);

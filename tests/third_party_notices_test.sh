@@ -19,6 +19,10 @@ while IFS='|' read -r part artefacts _; do
     grep -qxF -- "$part" <<<"$text" || fail "$artefact: the notices do not name '$part'"
 done <packaging/third-party/parts.txt
 
+# FreeType's licence: its credit, with the year of the release.
+grep -qE '^Portions of this software are copyright © [0-9]{4} The FreeType Project \(www\.freetype\.org\)\.$' <<<"$text" ||
+    fail "$artefact: the FreeType credit lacks its year"
+
 linked=$(grep '^Linked as: ' <<<"$text" | sed 's/^Linked as: //; s/, /\n/g')
 link_line=$(ninja -C "$build_dir" -t commands "$target" | tail -1)
 libraries=$(tr ' ' '\n' <<<"$link_line" | sed -n -E 's#^-l(.+)$#\1#p; s#^(.*/)?lib([^/]+)\.a$#\2#p' |

@@ -20,8 +20,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-setup=$(ls "$dist"/jogakmal-*-setup.exe 2>/dev/null | head -1)
-zip=$(ls "$dist"/jogakmal-*-portable.zip 2>/dev/null | head -1)
+setup=$(ls "$dist"/jogakmal-*-setup.exe 2>/dev/null | sed -n 1p)
+zip=$(ls "$dist"/jogakmal-*-portable.zip 2>/dev/null | sed -n 1p)
 [ -n "$setup" ] && [ -n "$zip" ] || { echo "FAIL: no setup program or portable zip in $dist"; exit 1; }
 
 if ! start_xvfb; then
@@ -33,7 +33,7 @@ export USER=할머니 LOGNAME=할머니
 start_scratch_wine "$scratch" || { echo "FAIL: wineboot"; exit 1; }
 
 # ---- install ---------------------------------------------------------------------
-user=$(ls "$WINEPREFIX/drive_c/users" | grep -v -x -e Public | head -1)
+user=$(ls "$WINEPREFIX/drive_c/users" | grep -v -x -e Public | sed -n 1p)
 install_windows="C:\\users\\$user\\게임\\조각말"
 install_dir="$WINEPREFIX/drive_c/users/$user/게임/조각말"
 "$wine" "$setup" /S "/D=$install_windows" >/dev/null 2>&1
@@ -42,8 +42,8 @@ wait_until "$timeout_s" test -f "$install_dir/uninstall.exe" || fail "the setup 
 [ -f "$install_dir/RESEARCH_BASIS.md" ] || fail "the research notes the guide names are missing"
 grep -q "Apache License" "$install_dir/LICENSE.txt" 2>/dev/null || fail "the setup installed no licence beside the program"
 grep -q "^Linked as: SDL2" "$install_dir/THIRD_PARTY_NOTICES.txt" 2>/dev/null || fail "the setup installed no third-party notices"
-start_menu=$(find "$WINEPREFIX/drive_c/users/$user" -name '조각말.lnk' -path '*Start Menu*' | head -1)
-desktop=$(find -L "$WINEPREFIX/drive_c/users/$user/Desktop" -maxdepth 1 -name '조각말.lnk' | head -1)
+start_menu=$(find "$WINEPREFIX/drive_c/users/$user" -name '조각말.lnk' -path '*Start Menu*' | sed -n 1p)
+desktop=$(find -L "$WINEPREFIX/drive_c/users/$user/Desktop" -maxdepth 1 -name '조각말.lnk' | sed -n 1p)
 [ -n "$start_menu" ] || fail "no Start-menu shortcut named 조각말"
 [ -n "$desktop" ] || fail "no desktop shortcut named 조각말"
 
@@ -57,7 +57,7 @@ play_once() {
     launcher=$!
     deadline=$((SECONDS + timeout_s))
     while [ -z "$window" ] && [ "$SECONDS" -lt "$deadline" ]; do
-        window=$(xdotool search --onlyvisible --name '^조각말$' 2>/dev/null | head -1)
+        window=$(xdotool search --onlyvisible --name '^조각말$' 2>/dev/null | sed -n 1p)
         [ -z "$window" ] && sleep 0.2
     done
     if [ -z "$window" ]; then

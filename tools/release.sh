@@ -26,7 +26,7 @@ refuse() {
 
 [ -z "$(git status --porcelain)" ] ||
     refuse "the working tree has changes that are not committed; commit or remove them first:
-$(git status --short | head -n 10)"
+$(git status --short | sed -n 1,10p)"
 
 commit=$(git rev-parse -q --verify "refs/tags/v$version^{commit}") ||
     refuse "there is no tag v$version; tag the commit to release first (git tag v$version)"
@@ -37,8 +37,8 @@ versions_at() {
     printf 'debian/changelog %s\n' "$(git show "$at:debian/changelog" | sed -n '1s/^jogakmal (\([^)]*\)).*/\1/p')"
     printf 'CMakeLists.txt %s\n' "$(git show "$at:CMakeLists.txt" | sed -n 's/^project(jogakmal VERSION \([0-9.]*\).*/\1/p')"
     printf 'AppStream %s\n' "$(git show "$at:packaging/linux/kr.jogakmal.Jogakmal.metainfo.xml" |
-        sed -n 's/.*<release version="\([^"]*\)".*/\1/p' | head -n 1)"
-    printf 'CHANGELOG.md %s\n' "$(git show "$at:CHANGELOG.md" | sed -n 's/^## \([0-9][0-9.]*\) .*/\1/p' | head -n 1)"
+        sed -n 's/.*<release version="\([^"]*\)".*/\1/p' | sed -n 1p)"
+    printf 'CHANGELOG.md %s\n' "$(git show "$at:CHANGELOG.md" | sed -n 's/^## \([0-9][0-9.]*\) .*/\1/p' | sed -n 1p)"
 }
 disagree=$(versions_at "$commit" | awk -v want="$version" '$2 != want { print "  " $1 " says " ($2 == "" ? "nothing" : $2) }')
 [ -z "$disagree" ] || refuse "v$version is tagged, but these do not say $version:
