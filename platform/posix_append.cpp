@@ -77,6 +77,21 @@ int open_and_lock(const fs::path& file, bool& created)
     return -1;
 }
 
+void sync_to_disk(int fd)
+{
+    while (::fsync(fd) != 0 && errno == EINTR) {
+    }
+}
+
+void sync_folder(const fs::path& folder)
+{
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        sync_to_disk(dir);
+        ::close(dir);
+    }
+}
+
 } // namespace
 
 bool append_whole_or_nothing(const fs::path& file, const ComposeAppend& compose)
@@ -98,6 +113,15 @@ bool append_whole_or_nothing(const fs::path& file, const ComposeAppend& compose)
         if (!whole && written > 0) {
             // A full disk took part of the row: cut it off so the next row starts clean.
             [[maybe_unused]] const int cut = ::ftruncate(fd, before.st_size);
+        }
+    }
+    if (whole) {
+        // On the disk before the session's journal goes, and so is a new
+        // log's name in its folder: after a power cut the row or its journal
+        // is there, never neither (nor a line of NULs where the row was).
+        sync_to_disk(fd);
+        if (created) {
+            sync_folder(file.parent_path());
         }
     }
     if (!whole && created) {

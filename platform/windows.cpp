@@ -143,8 +143,12 @@ bool write_at_end(HANDLE handle, LONGLONG size, const std::string& bytes)
         end.QuadPart = size;
         SetFilePointerEx(handle, end, nullptr, FILE_BEGIN);
         SetEndOfFile(handle);
+        return false;
     }
-    return whole;
+    // On the disk before the session's journal goes: after a power cut the
+    // row or its journal is there, never neither.
+    FlushFileBuffers(handle);
+    return true;
 }
 
 } // namespace

@@ -125,6 +125,9 @@ TEST_F(SessionLog, RowStartsOnItsOwnLineWhateverTheFileEndsWith)
         {"an editor's LF ending", HEADER + earlier + "\n", HEADER + earlier + "\n" + row},
         {"a last line left open", HEADER + earlier, HEADER + earlier + "\r\n" + row},
         {"only a header, left open", HEADER.substr(0, HEADER.size() - 2), HEADER + row},
+        // A power cut after the file grew but before its bytes reached the disk.
+        {"a row's place left as NUL bytes", HEADER + earlier + "\r\n" + std::string(90, '\0'),
+         HEADER + earlier + "\r\n" + std::string(90, '\0') + "\r\n" + row},
     };
     for (const Case& c : cases) {
         const fs::path dir = root / "logs";
@@ -135,6 +138,9 @@ TEST_F(SessionLog, RowStartsOnItsOwnLineWhateverTheFileEndsWith)
         logger.start();
         logger.finish("stopped");
         EXPECT_EQ(read_all(csv(dir)), c.after) << c.what;
+        // Every row is read whatever came before it; what is not a row is counted, not hidden.
+        const LogReading reading = read_log_text(read_all(csv(dir)));
+        EXPECT_EQ(reading.sessions.size(), c.before.find(earlier) == std::string::npos ? 1U : 2U) << c.what;
     }
 }
 

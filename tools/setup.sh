@@ -15,7 +15,7 @@ if [ "${1:-}" = "--test" ]; then
     packages+=(libgtest-dev clang-format xvfb xauth xdotool x11-apps openbox wmctrl fonts-nanum chromium ninja-build
         clang libclang-rt-14-dev nlohmann-json3-dev valgrind
         debhelper dpkg-dev lintian desktop-file-utils appstream
-        g++-mingw-w64-x86-64-posix wine64 nsis zip unzip hunspell hunspell-ko)
+        g++-mingw-w64-x86-64-posix wine64 nsis zip unzip hunspell hunspell-ko strace)
     # Node.js from Debian only where the machine has none of its own.
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
