@@ -134,5 +134,19 @@ bool replace_file(const fs::path& target, std::string_view text)
 
 std::string read_replaced_file(const fs::path& target)
 {
+    std::error_code error;
+    if (fs::is_regular_file(target, error)) {
+        // A copy left by a kill between its write and its rename: the file it
+        // was to replace is whole, so the copy goes, unless a running game is
+        // writing it now (it holds the copy's lock).
+        const fs::path stale = fs::path(target).concat(".new");
+        const int fd = ::open(stale.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd >= 0) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                ::unlink(stale.c_str());
+            }
+            ::close(fd);
+        }
+    }
     return read_whole_file(target);
 }

@@ -240,6 +240,13 @@ bool replace_file(const fs::path& target, std::string_view text)
 
 std::string read_replaced_file(const fs::path& target)
 {
+    std::error_code error;
+    if (fs::is_regular_file(target, error)) {
+        // A copy left by a kill between its write and its rename: the file it
+        // was to replace is whole, so the copy goes (one a running game still
+        // writes cannot be deleted: it is open without sharing).
+        DeleteFileW(fs::path(target).concat(".new").c_str());
+    }
     return read_whole_file(target);
 }
 

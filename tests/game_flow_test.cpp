@@ -1669,6 +1669,24 @@ TEST_F(Play, ACrashAmongTheComebacksLosesNeitherTheRowNorTheWordsStillMissed)
 }
 #endif
 
+TEST_F(Play, CopiesLeftBetweenTheirWriteAndRenameGoAtTheNextStart)
+{
+    // A kill between the write of a file's new copy and its rename leaves the
+    // copy; the file itself is whole, and is what the next start reads.
+    fs::create_directories(logs);
+    const fs::path settings = logs / "orvanta_61_word_completion_settings.txt";
+    const fs::path review = logs / "orvanta_61_word_completion_review.txt";
+    std::ofstream(settings, std::ios::binary) << "high_contrast=1\n";
+    std::ofstream(fs::path(settings).concat(".new"), std::ios::binary) << "high_contra";
+    std::ofstream(fs::path(review).concat(".new"), std::ios::binary) << "missed=";
+    game.reset();
+    start(false, true);
+    pass(true);
+    EXPECT_TRUE(game->view().settings.high_contrast);
+    EXPECT_FALSE(fs::exists(fs::path(settings).concat(".new")));
+    EXPECT_TRUE(fs::exists(fs::path(review).concat(".new"))) << "no whole file beside it: kept for a carer to see";
+}
+
 TEST_F(Play, ManySentencesAreTurnedOnInTheSettingsAndTheNextSessionAsksSentencesNotMetBefore)
 {
     const fs::path seen = logs / "orvanta_61_word_completion_seen.txt";
