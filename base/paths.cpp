@@ -83,6 +83,12 @@ std::string read_whole_file(const fs::path& file)
     return read_file_part(file, 0);
 }
 
+const char* home_directory(const char* home_value, const char* password_database_home)
+{
+    const auto absolute = [](const char* value) { return value != nullptr && value[0] == '/'; };
+    return absolute(home_value) ? home_value : absolute(password_database_home) ? password_database_home : nullptr;
+}
+
 std::optional<fs::path> xdg_data_home(const char* xdg_data_home_value, const char* home)
 {
     const auto absolute = [](const char* value) { return value != nullptr && value[0] == '/'; };

@@ -27,4 +27,8 @@
 // The base of per-user data by the XDG base directory rules: $XDG_DATA_HOME
 // when it is an absolute path (empty or relative counts as unset), else
 // $HOME/.local/share when HOME is an absolute path; none otherwise.
+// The home to use: HOME when it is an absolute path, else the one the password
+// database gives (a program started with HOME unset or empty, as a service or
+// a carer's script may start it); null when neither is.
+[[nodiscard]] const char* home_directory(const char* home_value, const char* password_database_home);
 [[nodiscard]] std::optional<std::filesystem::path> xdg_data_home(const char* xdg_data_home_value, const char* home);

@@ -16,8 +16,10 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #ifdef JOGAKMAL_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -46,7 +48,15 @@ std::optional<fs::path> per_user_data_dir()
 #ifdef __linux__
     // SDL would take XDG_DATA_HOME as it is: empty, it wrote to /jogakmal;
     // relative, under whatever folder the game was started from.
-    const auto base = xdg_data_home(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const char* home = std::getenv("HOME");
+    std::vector<char> entry_text(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (home_directory(home, nullptr) == nullptr) {
+        ::getpwuid_r(::getuid(), &entry, entry_text.data(), entry_text.size(), &found);
+    }
+    const auto base =
+        xdg_data_home(std::getenv("XDG_DATA_HOME"), home_directory(home, found ? found->pw_dir : nullptr));
     return base ? std::optional<fs::path>(*base / "jogakmal") : std::nullopt;
 #else
     const std::unique_ptr<char, decltype(&SDL_free)> dir(SDL_GetPrefPath(nullptr, "jogakmal"), &SDL_free);

@@ -390,6 +390,28 @@ TEST(PerUserData, FollowsTheXdgBaseDirectoryRules)
     }
 }
 
+TEST(PerUserData, WithoutHomeThePasswordDatabasesHomeIsTaken)
+{
+    struct Case {
+        const char* home;
+        const char* password_database;
+        const char* taken;
+    };
+    const Case cases[] = {
+        {"/home/halmeoni", "/home/other", "/home/halmeoni"},
+        {nullptr, "/home/halmeoni", "/home/halmeoni"}, // unset, as a service starts it
+        {"", "/home/halmeoni", "/home/halmeoni"},      // empty
+        {"relative", "/home/halmeoni", "/home/halmeoni"},
+        {nullptr, nullptr, nullptr}, // no entry either: no home, never the install folder
+        {nullptr, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* taken = home_directory(c.home, c.password_database);
+        EXPECT_EQ(taken ? std::string(taken) : "(none)", c.taken ? std::string(c.taken) : "(none)")
+            << (c.home ? c.home : "(unset)");
+    }
+}
+
 TEST(FileReading, GivesTheAskedPartAndNothingWhenTheFileCannotBeRead)
 {
     // A Korean name, as a player's folder may have, and more than one read's worth of bytes.
