@@ -40,7 +40,7 @@ inline constexpr std::string_view LICENSE_TEXT =
 using TextEntry = std::pair<std::string_view, std::string_view>;
 
 // Short texts by key, in table order.
-inline constexpr std::array<TextEntry, 51> TRANSLATIONS{{
+inline constexpr std::array<TextEntry, 52> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -78,6 +78,7 @@ inline constexpr std::array<TextEntry, 51> TRANSLATIONS{{
     {"remove_player_again", "한 번 더 누르면 뺍니다"},
     {"name_title", "이름을 쓰거나 아래에서 고르세요"},
     {"name_taken", "이미 있는 이름입니다."},
+    {"name_of_removed", "목록에서 뺀 사람의 이름입니다."},
     {"name_missing", "이름을 써 주세요."},
     {"erase_letter", "한 글자 지우기"},
     {"name_ok", "확인 (Enter)"},

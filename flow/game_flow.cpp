@@ -596,6 +596,10 @@ void GameFlow::confirm_name()
         current.name_problem = "name_taken";
         return;
     }
+    if (renamed != UNNAMED_PLAYER && current.players.name_of_removed(*name)) {
+        current.name_problem = "name_of_removed";
+        return;
+    }
     if (renamed != UNNAMED_PLAYER) {
         current.players.rename(renamed, *name);
     } else if (const std::optional<int> added = current.players.add(*name)) {

@@ -87,15 +87,18 @@ std::optional<int> PlayerBook::add(const std::string& name)
     return largest + 1;
 }
 
+bool PlayerBook::name_of_removed(std::string_view name) const
+{
+    return std::any_of(removed.begin(), removed.end(), [&](const Player& p) { return p.name == name; });
+}
+
 bool PlayerBook::rename(int id, const std::string& name)
 {
     const auto found = std::find_if(players.begin(), players.end(), [id](const Player& p) { return p.id == id; });
-    if (found == players.end() || name_taken(name, id)) {
+    // A removed player keeps their name: it is the way back to their folder.
+    if (found == players.end() || name_taken(name, id) || name_of_removed(name)) {
         return false;
     }
-    // A removed player of that name keeps it: adding the name again would
-    // otherwise bring back two folders under one name.
-    std::erase_if(removed, [&](const Player& p) { return p.name == name; });
     found->name = name;
     return true;
 }

@@ -41,9 +41,13 @@ struct PlayerBook {
     [[nodiscard]] bool is_full() const { return players.size() >= MOST_PLAYERS; }
     // Whether another player on the menu has this name.
     [[nodiscard]] bool name_taken(std::string_view name, int except_id = UNNAMED_PLAYER) const;
+    // Whether a player taken off the menu had this name.
+    [[nodiscard]] bool name_of_removed(std::string_view name) const;
     // A new player, or a removed one of that name back; none when the menu is
     // full or the name is on it already.
     std::optional<int> add(const std::string& name);
+    // False for a name on the menu or a removed player's: that player comes
+    // back by their name, added again.
     bool rename(int id, const std::string& name);
     // The player leaves the menu (the unnamed one never does); the unnamed one plays next.
     void remove(int id);

@@ -137,3 +137,26 @@ TEST_F(Flow, TheGuideScrollsWithinItsTextAndATapGoesBack)
     flow->apply(action::Release{});
     EXPECT_EQ(flow->view().state, GameState::MENU) << "a tap that barely moved goes back";
 }
+
+TEST_F(Flow, RenamingOntoARemovedPlayersNameIsRefusedSoTheirFolderStaysReachable)
+{
+    PlayerBook book;
+    book.players = {{1, "순자"}, {2, "영희"}};
+    book.removed = {{3, "말순"}};
+    flow->apply(action::UsePlayers{book});
+    flow->apply(action::OpenSettings{});
+    flow->apply(action::OpenPlayers{});
+    flow->apply(action::StartNaming{2});
+    ASSERT_EQ(flow->view().state, GameState::NAME_ENTRY);
+    flow->apply(action::ConfirmName{"말순"});
+    EXPECT_EQ(flow->view().name_problem, "name_of_removed");
+    EXPECT_EQ(flow->view().state, GameState::NAME_ENTRY);
+    EXPECT_EQ(flow->view().players.name_of(2), "영희");
+    EXPECT_EQ(flow->view().players.removed, (std::vector<Player>{{3, "말순"}}));
+    // Added again by that name, she comes back, with her own folder.
+    flow->apply(action::Back{});
+    flow->apply(action::StartNaming{UNNAMED_PLAYER});
+    flow->apply(action::ConfirmName{"말순"});
+    EXPECT_EQ(flow->view().players.current, 3);
+    EXPECT_TRUE(flow->view().players.removed.empty());
+}

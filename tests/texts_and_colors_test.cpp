@@ -64,6 +64,7 @@ TEST(Texts, EveryKeyGivesItsText)
         {"remove_player_again", "한 번 더 누르면 뺍니다"},
         {"name_title", "이름을 쓰거나 아래에서 고르세요"},
         {"name_taken", "이미 있는 이름입니다."},
+        {"name_of_removed", "목록에서 뺀 사람의 이름입니다."},
         {"name_missing", "이름을 써 주세요."},
         {"erase_letter", "한 글자 지우기"},
         {"name_ok", "확인 (Enter)"},
