@@ -17,8 +17,8 @@ scratch=$(mktemp -d)
 pid=""
 wm_pid=""
 stop_all() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
     pid=""
     wm_pid=""
@@ -121,8 +121,12 @@ check_screen() {
 }
 
 # Full screen at 1920 x 1080 is the board at 1.2 from x 96; at 3840 x 2160, 2.4 from x 192.
+# Each screen's X server, window manager and game stop after it, on every path
+# (a screen that failed returns early), before the next screen takes their place.
 check_screen 1920x1080 126,74 126,1006 1303,899 968,924 282,792
+stop_all
 check_screen 3840x2160 252,149 252,2011 2606,1798 1937,1848 564,1584
+stop_all
 
 [ "$failures" -eq 0 ] && echo "the board fills the full-screen and maximised window at 1920x1080 and 3840x2160"
 exit "$failures"
