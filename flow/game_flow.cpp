@@ -500,6 +500,30 @@ void GameFlow::use_players(const PlayerBook& book)
     current.players = book;
     current.players_offered = true;
     switch_player(book.current, false);
+    settle_other_players_journals();
+}
+
+void GameFlow::settle_other_players_journals()
+{
+    // A session cut short (a crash, a power cut) of someone who does not play
+    // now, or who was taken off the menu, goes into their own log at start-up,
+    // not only once they are chosen again. The current player's are settled
+    // by the frame loop. In the browser the log arrives later, and journals
+    // wait for it.
+    if (!logger.log_is_there()) {
+        return;
+    }
+    std::vector<int> others{UNNAMED_PLAYER};
+    for (const std::vector<Player>* list : {&current.players.players, &current.players.removed}) {
+        for (const Player& player : *list) {
+            others.push_back(player.id);
+        }
+    }
+    for (const int id : others) {
+        if (id != logger_player) {
+            logger.in_player_folder(player_folder(id)).recover_unfinished_sessions();
+        }
+    }
 }
 
 void GameFlow::choose_player(int id)

@@ -187,6 +187,7 @@ private:
     // Players: the log, journals and records from now on are this player's.
     void switch_player(int id, bool recover_journals = true);
     void use_players(const PlayerBook& book);
+    void settle_other_players_journals();
     void choose_player(int id);
     void open_players();
     void focus_on_chosen_player();

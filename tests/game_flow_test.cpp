@@ -4,6 +4,7 @@
 #include "content/levels.hpp"
 #include "flow/board_layout.hpp"
 #include "flow/records_view.hpp"
+#include "log/session_journal.hpp"
 #include "platform/system_log_storage.hpp"
 #include "screens/players_screen.hpp"
 #include "screens/senior_helpers.hpp"
@@ -1957,6 +1958,51 @@ TEST_F(Play, TwoPlayersOnOneDeviceNeverMixTheirRowsJournalsSettingsOrRecords)
     EXPECT_EQ(game->game_flow().records_summary().sessions, 0);
 }
 #endif
+
+TEST_F(Play, ACutShortSessionOfSomeoneNotPlayingNowGoesIntoTheirOwnLogAtStartUp)
+{
+    // Three people: 순자 plays now; 영호's session and the unnamed player's
+    // were cut short, and 말순, taken off the menu, had one cut short too.
+    fs::create_directories(logs);
+    std::ofstream(logs / "orvanta_61_word_completion_players.txt", std::ios::binary)
+        << "current=1\nplayer=1,순자\nplayer=2,영호\nremoved=3,말순\n";
+    const LocalTime started = local_days(year{2026} / 12 / 18) + hours(10);
+    const auto leave_journal = [&](const fs::path& folder, int minutes_in) {
+        fs::create_directories(folder);
+        std::ofstream(folder / ("orvanta_61_word_completion_open_session.1." + std::to_string(minutes_in) + ".journal"),
+                      std::ios::binary)
+            << encode_journal({"orvanta_61_word_completion",
+                               started,
+                               started + minutes(minutes_in),
+                               "ko",
+                               {{"correct_actions", minutes_in}, {"score", minutes_in}}});
+    };
+    const auto has_journal = [](const fs::path& folder) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".journal") {
+                return true;
+            }
+        }
+        return false;
+    };
+    leave_journal(logs / "players" / "2", 3);
+    leave_journal(logs / "players" / "3", 4);
+    leave_journal(logs, 5);
+    game.reset();
+    start(false, true);
+    pass(true);
+    ASSERT_EQ(game->view().players.current, 1);
+    for (const auto& [folder, answers] :
+         {std::pair{logs / "players" / "2", 3}, std::pair{logs / "players" / "3", 4}, std::pair{logs, 5}}) {
+        const std::string log = read_whole_file(folder / "orvanta_61_word_completion_sessions.csv");
+        EXPECT_NE(log.find(",stopped,2026-12-18T10:00:00,"), std::string::npos) << folder << "\n" << log;
+        EXPECT_NE(log.find(",ko,0," + std::to_string(answers) + ",0,0,0," + std::to_string(answers) + "\r\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_FALSE(has_journal(folder)) << "its journal is settled";
+    }
+    EXPECT_FALSE(fs::exists(logs / "players" / "1" / "orvanta_61_word_completion_sessions.csv"));
+}
 
 TEST_F(Play, APlayerRenamedOrRemovedKeepsTheirLogAndComesBackByName)
 {
