@@ -47,6 +47,11 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
+// The documents the guide and the page name, served under their own names.
+// They are not part of the first visit: each is kept once it has been opened,
+// and then opens with no network too.
+const DOCUMENTS = ['LICENSE.txt', 'THIRD_PARTY_NOTICES.txt', 'RESEARCH_BASIS.md'];
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
@@ -55,10 +60,29 @@ self.addEventListener('fetch', (event) => {
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     const url = new URL(request.url);
-    const page = request.mode === 'navigate' || url.pathname.endsWith('/index.html');
-    const kept = page
-      ? await cache.match('./', { ignoreSearch: true })
-      : await cache.match(request, { ignoreSearch: true });
-    return kept || fetch(request);
+    const scope = new URL(self.registration.scope);
+    const name = url.pathname.startsWith(scope.pathname) ? url.pathname.slice(scope.pathname.length) : null;
+    const page = name === '' || name === 'index.html' || (request.mode === 'navigate' && name === null);
+    if (page) {
+      return (await cache.match('./', { ignoreSearch: true })) || fetch(request);
+    }
+    const kept = await cache.match(request, { ignoreSearch: true });
+    if (kept) {
+      return kept;
+    }
+    try {
+      const response = await fetch(request);
+      if (response.ok && DOCUMENTS.includes(name)) {
+        await cache.put(name, response.clone());
+      }
+      return response;
+    } catch (error) {
+      // No network: a way into the game still opens it.
+      const pageCopy = request.mode === 'navigate' && !DOCUMENTS.includes(name) ? await cache.match('./') : null;
+      if (pageCopy) {
+        return pageCopy;
+      }
+      throw error;
+    }
   })());
 });

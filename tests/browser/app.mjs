@@ -332,7 +332,28 @@ try {
       check('the manifest reads without errors and names the game', manifest.errors.length === 0 &&
         parsed.name === '조각말' && parsed.display === 'standalone', JSON.stringify(manifest.errors));
 
+      // The documents the guide names open as themselves, not as the game's page.
+      const documents = ['LICENSE.txt', 'THIRD_PARTY_NOTICES.txt', 'RESEARCH_BASIS.md'];
+      const openDocuments = async () => {
+        const texts = [];
+        const tab = await context.newPage();
+        for (const name of documents) {
+          const response = await tab.goto(url + name);
+          texts.push(response ? await response.text() : '');
+        }
+        await tab.close();
+        return texts;
+      };
+      const isDocument = (texts) => texts[0].includes('Apache License') && texts[1].includes('FreeType') &&
+        texts[2].length > 0 && texts.every((text) => !text.includes('<html'));
+      const online = await openDocuments();
+      check('under the offline copy, the licence, the notices and the research basis open as themselves',
+        isDocument(online), online.map((text) => text.slice(0, 40)).join(' | '));
+
       await stopServer(server);
+      const offlineDocuments = await openDocuments();
+      check('once opened, they open with no network too', isDocument(offlineDocuments),
+        offlineDocuments.map((text) => text.slice(0, 40)).join(' | '));
       const reachable = await page.evaluate(() => fetch(`probe-${Date.now()}`, { cache: 'no-store' })
         .then(() => true, () => false));
       check('the server is gone', !reachable);
