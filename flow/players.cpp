@@ -23,12 +23,9 @@ std::optional<int> read_id(std::string_view text)
     return id;
 }
 
-bool is_space(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// "<id>,<name>": the name is everything after the first comma.
+// "<id>,<name>": the name is everything after the first comma. A name the
+// game would not take today (one from an older version, or edited by hand)
+// is kept as near as it can be shown, so that its player and folder stay.
 std::optional<Player> read_player(std::string_view value)
 {
     const std::size_t comma = value.find(',');
@@ -36,11 +33,23 @@ std::optional<Player> read_player(std::string_view value)
         return std::nullopt;
     }
     const std::optional<int> id = read_id(value.substr(0, comma));
-    const std::optional<std::string> name = clean_player_name(value.substr(comma + 1));
-    if (!id || !name || *name != value.substr(comma + 1)) {
+    if (!id) {
         return std::nullopt;
     }
-    return Player{*id, *name};
+    const std::string_view written = value.substr(comma + 1);
+    if (const std::optional<std::string> name = clean_player_name(written)) {
+        return Player{*id, *name};
+    }
+    std::u32string shown;
+    for (const char32_t c : to_code_points(written)) {
+        if (c > 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) && c != 0x200E && c != 0x200F &&
+            !(c >= 0x202A && c <= 0x202E) && !(c >= 0x2066 && c <= 0x2069) && c != U'\uFFFD' &&
+            shown.size() < LONGEST_NAME_LETTERS) {
+            shown.push_back(c);
+        }
+    }
+    const std::optional<std::string> name = clean_player_name(to_utf8(shown));
+    return Player{*id, name ? *name : "사람 " + std::to_string(*id)};
 }
 
 } // namespace
@@ -74,17 +83,19 @@ std::optional<int> PlayerBook::add(const std::string& name)
         removed.erase(back);
         return players.back().id;
     }
-    int largest = UNNAMED_PLAYER;
+    // An id is given once, ever: past every id the list holds or held.
+    int id = std::max(next_id, 1);
     for (const std::vector<Player>* list : {&players, &removed}) {
         for (const Player& p : *list) {
-            largest = std::max(largest, p.id);
+            id = std::max(id, p.id + 1);
         }
     }
-    if (largest >= LARGEST_ID) {
+    if (id > LARGEST_ID) {
         return std::nullopt;
     }
-    players.push_back({largest + 1, name});
-    return largest + 1;
+    players.push_back({id, name});
+    next_id = id + 1;
+    return id;
 }
 
 bool PlayerBook::name_of_removed(std::string_view name) const
@@ -171,27 +182,93 @@ std::string player_folder(int id)
     return id == UNNAMED_PLAYER ? std::string() : std::string(PLAYERS_FOLDER) + "/" + std::to_string(id);
 }
 
+namespace {
+
+// Unicode's white space: trimmed at either end, a run of it within a name one space.
+bool is_unicode_space(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// Marks that show nothing: two names that differ only in them look the same.
+bool is_invisible(char32_t c)
+{
+    return c == 0xAD || (c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF;
+}
+
+// What turns text around or cannot be shown: never part of a name.
+bool is_refused(char32_t c)
+{
+    const bool control = c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
+    const bool direction =
+        c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    return (control && !is_unicode_space(c)) || direction || c == U'\uFFFD' || (c >= 0xD800 && c <= 0xDFFF);
+}
+
+// Hangul letters typed one by one (leading consonant, vowel, final consonant)
+// become the one syllable they spell, as NFC writes them.
+std::u32string composed_hangul(const std::u32string& letters)
+{
+    std::u32string out;
+    for (const char32_t c : letters) {
+        if (!out.empty()) {
+            const char32_t before = out.back();
+            if (before >= 0x1100 && before <= 0x1112 && c >= 0x1161 && c <= 0x1175) {
+                out.back() = 0xAC00 + ((before - 0x1100) * 21 + (c - 0x1161)) * 28;
+                continue;
+            }
+            if (before >= 0xAC00 && before <= 0xD7A3 && (before - 0xAC00) % 28 == 0 && c >= 0x11A8 && c <= 0x11C2) {
+                out.back() = before + (c - 0x11A7);
+                continue;
+            }
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+} // namespace
+
 std::optional<std::string> clean_player_name(std::string_view typed)
 {
-    while (!typed.empty() && is_space(typed.front())) {
-        typed.remove_prefix(1);
+    const std::u32string letters = composed_hangul(to_code_points(typed));
+    std::u32string name;
+    bool space_waits = false;
+    for (const char32_t c : letters) {
+        if (is_refused(c)) {
+            return std::nullopt;
+        }
+        if (is_unicode_space(c)) {
+            space_waits = !name.empty();
+        } else if (!is_invisible(c)) {
+            if (space_waits) {
+                name.push_back(U' ');
+                space_waits = false;
+            }
+            name.push_back(c);
+        }
     }
-    while (!typed.empty() && is_space(typed.back())) {
-        typed.remove_suffix(1);
-    }
-    const std::u32string letters = to_code_points(typed);
-    const bool sound = std::none_of(letters.begin(), letters.end(), [](char32_t c) {
-        return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == U'\uFFFD' || c == U'\u2028' || c == U'\u2029';
-    });
-    if (typed.empty() || !sound || letters.size() > LONGEST_NAME_LETTERS) {
+    if (name.empty() || name.size() > LONGEST_NAME_LETTERS) {
         return std::nullopt;
     }
-    return std::string(typed);
+    return to_utf8(name);
 }
 
 std::string players_text(const PlayerBook& book)
 {
     std::string text = "current=" + std::to_string(book.current) + "\n";
+    // Only where it says more than the ids listed: one given to a player
+    // whose line has gone since.
+    int listed = UNNAMED_PLAYER;
+    for (const std::vector<Player>* list : {&book.players, &book.removed}) {
+        for (const Player& p : *list) {
+            listed = std::max(listed, p.id);
+        }
+    }
+    if (book.next_id > listed + 1) {
+        text += "next=" + std::to_string(book.next_id) + "\n";
+    }
     for (const Player& player : book.players) {
         text += "player=" + std::to_string(player.id) + "," + player.name + "\n";
     }
@@ -206,21 +283,35 @@ PlayerBook parse_players(std::string_view text)
     PlayerBook book;
     std::optional<int> current;
     std::vector<Player> seen; // every id and name read so far
-    const auto unseen = [&seen](const Player& player) {
-        return std::none_of(seen.begin(), seen.end(),
-                            [&](const Player& p) { return p.id == player.id || p.name == player.name; });
+    const auto id_seen = [&seen](int id) {
+        return std::any_of(seen.begin(), seen.end(), [id](const Player& p) { return p.id == id; });
+    };
+    const auto name_seen = [&seen](const std::string& name) {
+        return std::any_of(seen.begin(), seen.end(), [&name](const Player& p) { return p.name == name; });
     };
     for (const auto& [key, value] : key_value_lines(text)) {
         if (key == "current") {
             current = value == "0" ? std::optional<int>(UNNAMED_PLAYER) : read_id(value);
             continue;
         }
-        if (key != "player" && key != "removed") {
+        if (key != "player" && key != "removed" && key != "next") {
             continue;
         }
-        const std::optional<Player> player = read_player(value);
-        if (!player || !unseen(*player)) {
+        if (key == "next") {
+            if (const std::optional<int> next = read_id(value)) {
+                book.next_id = std::max(book.next_id, *next);
+            }
             continue;
+        }
+        std::optional<Player> player = read_player(value);
+        if (!player || id_seen(player->id)) {
+            continue;
+        }
+        // Two people of one name (two copies that added them at once, or a
+        // hand-edited list) stay two players: the second is told apart.
+        const std::string name = player->name;
+        for (int number = 2; name_seen(player->name); ++number) {
+            player->name = name + " (" + std::to_string(number) + ")";
         }
         seen.push_back(*player);
         (key == "player" && !book.is_full() ? book.players : book.removed).push_back(*player);

@@ -34,6 +34,8 @@ struct PlayerBook {
     // again brings the same player (and folder) back.
     std::vector<Player> removed;
     int current = UNNAMED_PLAYER; // the one who plays now
+    // The id the next new player gets: an id is given once, ever.
+    int next_id = 1;
 
     [[nodiscard]] const Player* find(int id) const;
     // Empty for the unnamed player.
@@ -76,8 +78,10 @@ struct PlayersItem {
 
 // The player's folder under the unnamed player's log folder; empty for the unnamed player.
 [[nodiscard]] std::string player_folder(int id);
-// The name as kept: spaces at either end trimmed. None for a name that is
-// empty, too long, or holds a control character or broken UTF-8.
+// The name as kept and compared: Hangul letters composed into syllables (as
+// NFC), every kind of space trimmed at either end and a run within it one
+// space, marks that show nothing left out. None for a name with no letter to
+// see, too long, or holding a control character, a direction mark or broken UTF-8.
 [[nodiscard]] std::optional<std::string> clean_player_name(std::string_view typed);
 
 // "current=<id>", "player=<id>,<name>" and "removed=<id>,<name>" lines.

@@ -2089,7 +2089,7 @@ TEST_F(Play, APlayerRenamedOrRemovedKeepsTheirLogAndComesBackByName)
     EXPECT_EQ(game->game_flow().records_summary().sessions, 1);
 }
 
-TEST(PlayersFile, KeepsWhatItCanReadAndDropsTheRest)
+TEST(PlayersFile, KeepsEveryPlayerItCanFindAnIdForAndTellsLookAlikesApart)
 {
     struct Case {
         const char* text;
@@ -2099,22 +2099,56 @@ TEST(PlayersFile, KeepsWhatItCanReadAndDropsTheRest)
         {"", {}},
         {"current=2\nplayer=1,순자\nplayer=2,영호\n", {{{1, "순자"}, {2, "영호"}}, {}, 2}},
         {"current=2\r\nplayer=2,영호\r\nremoved=1,순자\r\n", {{{2, "영호"}}, {{1, "순자"}}, 2}},
-        // A name with commas and spaces inside is whole; one with spaces outside is not ours.
-        {"player=3,김 순자, 1동\nplayer=4, 영호\n", {{{3, "김 순자, 1동"}}, {}, 0}},
-        // Ids: positive, whole numbers, each used once; names once.
-        {"player=0,가\nplayer=-1,나\nplayer=x,다\nplayer=5,라\nplayer=5,마\nplayer=6,라\n", {{{5, "라"}}, {}, 0}},
-        // Too long, empty, a control character, broken UTF-8.
+        // A name with commas and spaces inside is whole; spaces outside are trimmed.
+        {"player=3,김 순자, 1동\nplayer=4, 영호\n", {{{3, "김 순자, 1동"}, {4, "영호"}}, {}, 0}},
+        // Ids: positive, whole numbers, each used once (one id, one folder);
+        // a name met again is told apart, not dropped.
+        {"player=0,가\nplayer=-1,나\nplayer=x,다\nplayer=5,라\nplayer=5,마\nplayer=6,라\n",
+         {{{5, "라"}, {6, "라 (2)"}}, {}, 0}},
+        // Names written by hand or by older versions: too long, empty, a
+        // control character, broken UTF-8; each player stays, named as near
+        // as can be shown.
         {"player=1,가나다라마바사아자\nplayer=2,\nplayer=3,a\x01"
          "b\nplayer=4,\xff\xfe\n",
-         {}},
+         {{{1, "가나다라마바사아"}, {2, "사람 2"}, {3, "ab"}, {4, "사람 4"}}, {}, 0}},
+        // Look-alikes: a no-break space, a trailing space, a direction mark.
+        {"player=1,순자\nplayer=2,순자\u00a0\nplayer=3,순자 \nplayer=4,\u202e자순\n",
+         {{{1, "순자"}, {2, "순자 (2)"}, {3, "순자 (3)"}, {4, "자순"}}, {}, 0}},
         // The chosen player must be on the menu; past a full menu, players count as removed.
         {"current=9\nplayer=1,가\n", {{{1, "가"}}, {}, 0}},
         {"player=1,a\nplayer=2,b\nplayer=3,c\nplayer=4,d\nplayer=5,e\nplayer=6,f\nplayer=7,g\ncurrent=7\n",
          {{{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}, {6, "f"}}, {{7, "g"}}, 0}},
+        // The next id, where the file keeps it: past one given to a player whose line has gone.
+        {"next=9\nplayer=2,가\n", {{{2, "가"}}, {}, 0, 9}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parse_players(c.text), c.book) << c.text;
         EXPECT_EQ(parse_players(players_text(c.book)), c.book) << "kept and read back: " << c.text;
+    }
+    // A new player never gets an id given before.
+    PlayerBook book = parse_players("next=9\nplayer=2,가\n");
+    EXPECT_EQ(book.add("나"), 9);
+    EXPECT_EQ(book.add("가"), std::nullopt) << "on the menu already";
+}
+
+TEST(PlayerNames, AreComparedAsTheyLookAndRefusedWhenTheyShowNothingOrTurnText)
+{
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"순자", "순자"},
+        {" 순자\u00a0", "순자"},                    // any space at either end
+        {"\u3000김\u2003\u2003순자 ", "김 순자"},   // a run of spaces within: one
+        {"순\u200b자", "순자"},                     // a mark that shows nothing
+        {"\u1109\u116e\u11ab\u110c\u1161", "순자"}, // letters typed one by one: the syllables
+        {"\u200b", std::nullopt},                   // nothing to see
+        {"\u3000\u00a0", std::nullopt},
+        {"\u202e자순", std::nullopt}, // turns the text around
+        {"순\u200f자", std::nullopt},
+        {"순\x07자", std::nullopt},
+        {"가나다라마바사아", "가나다라마바사아"},
+        {"가나다라마바사아자", std::nullopt}, // nine letters
+    };
+    for (const auto& [typed, kept] : cases) {
+        EXPECT_EQ(clean_player_name(typed), kept) << typed;
     }
 }
 
