@@ -10,7 +10,9 @@ tests_binary=$1
 command -v strace >/dev/null || { echo "strace is needed (tools/setup.sh --test installs it)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-strace -f -qq -e trace=openat,open,write,fsync,fdatasync,unlink,unlinkat -o "$work/trace" \
+# LeakSanitizer cannot run under ptrace; the sanitizer build's leaks are checked elsewhere.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -qq -e trace=openat,open,write,fsync,fdatasync,unlink,unlinkat -o "$work/trace" \
     "$tests_binary" --gtest_filter=SessionLog.FirstSessionWritesHeaderAndRowByteForByte >"$work/out" ||
     { cat "$work/out"; exit 1; }
 awk '
