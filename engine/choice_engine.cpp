@@ -300,8 +300,14 @@ void ChoiceGame::keep_review_book()
     if (view().review == kept_review) {
         return;
     }
-    kept_review = view().review;
-    keep_text(REVIEW_FILE, review_book_text(view().review));
+    // Another copy of the game on this player may have kept its own since:
+    // what this one changed goes over what the file holds now.
+    const ReviewBook merged = merged_review_book(kept_review, view().review, parse_review_book(read_kept(REVIEW_FILE)));
+    kept_review = merged;
+    keep_text(REVIEW_FILE, review_book_text(merged));
+    if (merged != view().review) {
+        flow.apply(action::UseReviewBook{merged});
+    }
 }
 
 ChoiceGame::~ChoiceGame() = default;

@@ -68,6 +68,36 @@ ReviewTally& ReviewBook::tally_of(LocalSeconds session_start)
     return tallies.emplace_back(ReviewTally{session_start, 0, 0});
 }
 
+ReviewBook merged_review_book(const ReviewBook& base, const ReviewBook& ours, const ReviewBook& theirs)
+{
+    const auto find_word = [](const std::vector<MissedWord>& words, const std::string& word) {
+        return std::find_if(words.begin(), words.end(), [&](const MissedWord& kept) { return kept.word == word; });
+    };
+    ReviewBook merged = theirs;
+    // Answered right here since: no longer missed.
+    for (const MissedWord& was : base.missed) {
+        if (find_word(ours.missed, was.word) == ours.missed.end()) {
+            merged.note_right(was.word);
+        }
+    }
+    // Missed here since (or again, at another level): at the end of the line.
+    for (const MissedWord& now : ours.missed) {
+        const auto before = find_word(base.missed, now.word);
+        if (before == base.missed.end() || !(*before == now)) {
+            merged.note_missed(now.word, now.level);
+        }
+    }
+    // A session's tally belongs to the copy that played it.
+    for (const ReviewTally& tally : ours.tallies) {
+        if (std::find(base.tallies.begin(), base.tallies.end(), tally) == base.tallies.end()) {
+            merged.tally_of(tally.started_at) = tally;
+        }
+    }
+    std::stable_sort(merged.tallies.begin(), merged.tallies.end(),
+                     [](const ReviewTally& a, const ReviewTally& b) { return a.started_at < b.started_at; });
+    return merged;
+}
+
 std::vector<MissedWord> ReviewBook::warm_up() const
 {
     const auto count = std::min(missed.size(), WARM_UP_QUESTIONS);

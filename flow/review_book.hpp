@@ -34,6 +34,11 @@ struct ReviewBook {
     friend bool operator==(const ReviewBook&, const ReviewBook&) = default;
 };
 
+// What a copy of the game changed since `base` (what it last read or kept),
+// made over `theirs` (what the file holds now, another copy's changes with
+// it): two copies on one player lose neither's missed words.
+[[nodiscard]] ReviewBook merged_review_book(const ReviewBook& base, const ReviewBook& ours, const ReviewBook& theirs);
+
 // "missed=<level from 1>,<word>" and "session=<start>,<came back>,<right again>" lines.
 [[nodiscard]] std::string review_book_text(const ReviewBook& book);
 // Lines that are not whole or not ours are passed over; a damaged file loses

@@ -160,3 +160,28 @@ TEST_F(Flow, RenamingOntoARemovedPlayersNameIsRefusedSoTheirFolderStaysReachable
     EXPECT_EQ(flow->view().players.current, 3);
     EXPECT_TRUE(flow->view().players.removed.empty());
 }
+
+TEST(ReviewBookMerge, TwoCopiesOnOnePlayerLoseNeithersMissedWordsOrTallies)
+{
+    using namespace std::chrono;
+    const LocalSeconds morning = std::chrono::floor<std::chrono::seconds>(local_days(year{2026} / 12 / 18) + hours(9));
+    ReviewBook base;
+    base.note_missed("시장", 3);
+    base.note_missed("공장", 8);
+    // Copy one: 공장 right again, 통장 missed, a session's comebacks.
+    ReviewBook ours = base;
+    ours.note_right("공장");
+    ours.note_missed("통장", 4);
+    ours.tally_of(morning + hours(1)) = {morning + hours(1), 2, 1};
+    // Copy two kept first: 사장 missed, 시장 missed again at a later level, its own session.
+    ReviewBook theirs = base;
+    theirs.note_missed("사장", 5);
+    theirs.note_missed("시장", 9);
+    theirs.tally_of(morning) = {morning, 1, 0};
+
+    const ReviewBook merged = merged_review_book(base, ours, theirs);
+    EXPECT_EQ(merged.missed, (std::vector<MissedWord>{{"사장", 5}, {"시장", 9}, {"통장", 4}}));
+    EXPECT_EQ(merged.tallies, (std::vector<ReviewTally>{{morning, 1, 0}, {morning + hours(1), 2, 1}}));
+    // Nothing changed here: the file's as it is.
+    EXPECT_EQ(merged_review_book(base, base, theirs), theirs);
+}
