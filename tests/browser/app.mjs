@@ -123,11 +123,11 @@ async function checkNothingCovers(page, state, name, width, height) {
   check(`${name}: the toast shows inside the screen and the status bar within reach`, outside.length === 0,
     JSON.stringify(outside));
   const quit = await page.locator('#quit').boundingBox();
-  check(`${name}: a "메인으로" button during play, at least 44 px high`,
-    quit !== null && quit.height >= 44 && (await allReachable(page, '#quit', width, height)).length === 0,
+  check(`${name}: a "메인으로" button during play, at least 48 px both ways`,
+    quit !== null && quit.height >= 48 && quit.width >= 48 && (await allReachable(page, '#quit', width, height)).length === 0,
     JSON.stringify(quit));
-  const small = guarded.options.filter((r) => r.width < 44 || r.height < 44);
-  check(`${name}: every option is at least 44 px both ways`, small.length === 0, JSON.stringify(small));
+  const small = guarded.options.filter((r) => r.width < 48 || r.height < 48);
+  check(`${name}: every option is at least 48 px both ways`, small.length === 0, JSON.stringify(small));
   const tiny = (await textSizes(page)).filter((t) => t.size < 24);
   check(`${name}: no text under 24 px`, tiny.length === 0, JSON.stringify(tiny));
   const optionSizes = await page.locator(guarded.layout === 'stack' ? 'button.option' : '.block').evaluateAll(
@@ -277,6 +277,10 @@ async function checkRecords(page, name, width, height) {
   const tiny = (await textSizes(page)).filter((t) => t.size < 24);
   check(`${name}: the records panel fits the screen with no text under 24 px`,
     inside(panel, width, height) && tiny.length === 0, JSON.stringify({ panel, tiny }));
+  const summaries = await page.locator('#records details summary').evaluateAll((all) =>
+    all.filter((s) => s.getClientRects().length > 0).map((s) => s.getBoundingClientRect().height));
+  check(`${name}: "표로 보기" is a target at least 48 px high`, summaries.length > 0 &&
+    summaries.every((h) => h >= 48), JSON.stringify(summaries));
   await page.locator('#records details summary').first().click();
   await checkAxe(page, `the records panel at ${name}`);
   const after = await readLogOf(page);
@@ -439,8 +443,8 @@ try {
       await shot(page, `menu-${name}`);
       const menuButtons = await visibleButtons(page);
       const cutInMenu = await allReachable(page, '#menu h2, #menu p, #menu button', width, height);
-      check(`${name}: the menu's title, texts and buttons are whole on screen or a scroll away, buttons at least 44 px`,
-        menuButtons.length === 6 && menuButtons.every((b) => b.width >= 44 && b.height >= 44) &&
+      check(`${name}: the menu's title, texts and buttons are whole on screen or a scroll away, buttons at least 48 px`,
+        menuButtons.length === 6 && menuButtons.every((b) => b.width >= 48 && b.height >= 48) &&
         cutInMenu.length === 0, JSON.stringify({ menuButtons, cutInMenu }));
       await checkPairs('the menu');
 
@@ -452,8 +456,8 @@ try {
       const settingButtons = await visibleButtons(page);
       const cutInSettings = await allReachable(page, '#settings h2, #settings button', width, height);
       const tinyInSettings = (await textSizes(page)).filter((t) => t.size < 24);
-      check(`${name}: the settings panel is whole on screen or a scroll away, buttons at least 44 px, text at least 24 px`,
-        settingButtons.length === panel.settings.toggles.length + 1 && settingButtons.every((b) => b.width >= 44 && b.height >= 44) &&
+      check(`${name}: the settings panel is whole on screen or a scroll away, buttons at least 48 px, text at least 24 px`,
+        settingButtons.length === panel.settings.toggles.length + 1 && settingButtons.every((b) => b.width >= 48 && b.height >= 48) &&
         cutInSettings.length === 0 && tinyInSettings.length === 0,
         JSON.stringify({ settingButtons, cutInSettings, tinyInSettings }));
       await checkPairs('the settings panel');
