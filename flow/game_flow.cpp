@@ -129,7 +129,9 @@ void GameFlow::apply(const Action& action)
 LevelInfo GameFlow::level_info() const
 {
     LevelInfo info = level_manager->get_level_info();
-    info.score = current.level_answers.right;
+    // A warm-up's answers are comebacks, not a level's: its top bar counts those
+    // right so far (it said 0 after right answers).
+    info.score = info.warm_up ? current.level_comebacks.right : current.level_answers.right;
     return info;
 }
 

@@ -1593,6 +1593,8 @@ TEST_F(Play, MissedWordsComeBackAfterTheLevelAndOpenTheNextSessionAndTheRecordsC
         EXPECT_TRUE(info.warm_up);
         EXPECT_EQ(info.question, static_cast<int>(i));
         EXPECT_EQ(info.total_questions, 5);
+        // The top bar counts the warm-up's right answers: none for the first, then one each.
+        EXPECT_EQ(info.score, std::max(0, static_cast<int>(i) - 2)) << "question " << i;
         EXPECT_EQ(game->game_flow().current_trial()->answer, missed[i].answer);
         answer(i != 1); // the first of them missed once more
         pass();
