@@ -64,11 +64,6 @@ SessionLogger::SessionLogger(std::string key, fs::path directory, std::shared_pt
       clock(std::move(wall_clock)), fallback_dir(std::move(fallback)), storage(std::move(system_storage)),
       journal(std::move(journal_store))
 {
-    // A test's own wall clock also gives the durations: the time between the
-    // readings it gives.
-    if (LocalTime(*const* wall)() = clock.target<LocalTime (*)()>(); wall && *wall == &local_clock_now) {
-        elapsed_clock = [] { return std::chrono::steady_clock::now(); };
-    }
     if (!journal) {
         journal = storage->journal_store(game_key, log_dir, fallback_dir);
     }
@@ -82,6 +77,7 @@ SessionLogger SessionLogger::in_player_folder(const fs::path& folder) const
     if (folder.empty()) {
         SessionLogger home(game_key, home_dir, storage, clock, home_fallback);
         home.holding_rows = holding_rows;
+        home.elapsed_clock = elapsed_clock;
         return home;
     }
     FallbackDir fallback;
@@ -95,6 +91,7 @@ SessionLogger SessionLogger::in_player_folder(const fs::path& folder) const
     player.home_dir = home_dir;
     player.home_fallback = home_fallback;
     player.holding_rows = holding_rows;
+    player.elapsed_clock = elapsed_clock;
     return player;
 }
 

@@ -49,8 +49,8 @@ class SessionLogger {
 public:
     using Clock = std::function<LocalTime()>;
     // What a session's duration is measured with: a clock that is never put
-    // back. With the system's wall clock, the system's steady clock; with a
-    // test's own wall clock, none (the time between that clock's readings).
+    // back (the system's, given by the platform); without one, the time
+    // between the wall clock's readings, never below 0.
     using ElapsedClock = std::function<std::chrono::steady_clock::time_point()>;
 
     // Rows go to <log_dir>/<game_key>_sessions.csv, or to the same file in the

@@ -32,6 +32,13 @@ std::FILE* open_file(const fs::path& path, const char* mode)
     return std::fopen(path.c_str(), mode);
 }
 
+// The page's steady clock is performance.now(), which a failing page may no
+// longer answer just when the session's row must be written.
+std::function<std::chrono::steady_clock::time_point()> session_elapsed_clock()
+{
+    return {};
+}
+
 std::optional<fs::path> per_user_data_dir()
 {
     const std::unique_ptr<char, decltype(&SDL_free)> dir(SDL_GetPrefPath(nullptr, "jogakmal"), &SDL_free);

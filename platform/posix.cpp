@@ -43,6 +43,11 @@ std::FILE* open_file(const fs::path& path, const char* mode)
     return std::fopen(path.c_str(), mode);
 }
 
+std::function<std::chrono::steady_clock::time_point()> session_elapsed_clock()
+{
+    return [] { return std::chrono::steady_clock::now(); };
+}
+
 std::optional<fs::path> per_user_data_dir()
 {
 #ifdef __linux__

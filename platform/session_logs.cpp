@@ -2,6 +2,7 @@
 
 #include "base/build_flags.hpp"
 #include "base/page_protocol.hpp"
+#include "platform/system.hpp"
 #include "platform/system_log_storage.hpp"
 #include "screens/platform_utils.hpp"
 
@@ -32,6 +33,8 @@ fs::path default_log_dir()
 
 SessionLogger make_session_logger(std::string game_key)
 {
-    return SessionLogger(std::move(game_key), default_log_dir(), system_log_storage(), local_clock_now,
+    SessionLogger logger(std::move(game_key), default_log_dir(), system_log_storage(), local_clock_now,
                          per_user_log_dir);
+    logger.use_elapsed_clock(session_elapsed_clock());
+    return logger;
 }

@@ -2,8 +2,10 @@
 
 #include "base/pointer_math.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,10 @@ void prepare_process_for_display();
 // The per-user data directory (created if missing), for files the program's own
 // directory cannot hold, as in a read-only installation.
 [[nodiscard]] std::optional<std::filesystem::path> per_user_data_dir();
+// What a session's duration is measured with: a clock never put back, or none
+// where the system's cannot be relied on while a session must still end (the
+// row then takes the wall clock's difference, never below 0).
+[[nodiscard]] std::function<std::chrono::steady_clock::time_point()> session_elapsed_clock();
 
 struct SystemFontFile {
     std::filesystem::path path;

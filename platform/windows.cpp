@@ -42,6 +42,11 @@ std::FILE* open_file(const fs::path& path, const char* mode)
     return _wfopen(path.c_str(), wide_mode.c_str());
 }
 
+std::function<std::chrono::steady_clock::time_point()> session_elapsed_clock()
+{
+    return [] { return std::chrono::steady_clock::now(); };
+}
+
 std::optional<fs::path> per_user_data_dir()
 {
     const std::unique_ptr<char, decltype(&SDL_free)> dir(SDL_GetPrefPath(nullptr, "jogakmal"), &SDL_free);
