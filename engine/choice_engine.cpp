@@ -234,7 +234,7 @@ void ChoiceGame::load_settings_file()
 void ChoiceGame::load_players_file()
 {
     kept_players = parse_players(read_kept(PLAYERS_FILE, true));
-    flow.apply(action::UsePlayers{kept_players});
+    flow.apply(action::UsePlayers{kept_players, !browser_build});
     // The one who played last may have been removed meanwhile, or their folder
     // taken: the flow says who plays now.
     kept_players.current = view().players.current;
@@ -245,8 +245,27 @@ void ChoiceGame::keep_players()
     if (!view().players_offered || view().players == kept_players) {
         return;
     }
-    kept_players = view().players;
-    keep_text(PLAYERS_FILE, players_text(view().players), true);
+    // Another copy of the game, or another tab, may have added players since:
+    // what this one changed goes over the list as it is now, and a new
+    // player's id is one no one else holds.
+    const auto folder_in_use = [this](int id) {
+        for (const std::filesystem::path& dir : flow.session_logger().home_dirs()) {
+            std::error_code error;
+            const std::filesystem::path folder = dir / path_from_utf8(player_folder(id));
+            if (std::filesystem::exists(folder, error) && !std::filesystem::is_empty(folder, error)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const PlayerBook merged =
+        merged_player_book(kept_players, view().players, parse_players(read_kept(PLAYERS_FILE, true)), folder_in_use);
+    kept_players = merged;
+    keep_text(PLAYERS_FILE, players_text(merged), true);
+    if (merged != view().players) {
+        flow.apply(action::UsePlayers{merged});
+        follow_chosen_player();
+    }
 }
 
 void ChoiceGame::follow_chosen_player()
@@ -515,11 +534,12 @@ void ChoiceGame::apply(const Action& action)
         return;
     }
     flow.apply(action);
+    // The players first: a new player's id is settled before anything goes into their folder.
+    keep_players();
     follow_chosen_player();
     keep_settings();
     keep_review_book();
     keep_sentence_history();
-    keep_players();
     follow_text_input();
 }
 

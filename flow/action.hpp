@@ -115,6 +115,10 @@ struct LogChanged {
 // then offer the players' screen, and the menu shows their names.
 struct UsePlayers {
     PlayerBook book;
+    // The other players' sessions cut short go into their logs now. Not in
+    // the browser: its logs arrive from its store later, and a row written
+    // before would be lost under them.
+    bool settle_their_journals = false;
     friend bool operator==(const UsePlayers&, const UsePlayers&) = default;
 };
 // The players' screen (the settings' row "사람").

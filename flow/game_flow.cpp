@@ -86,7 +86,12 @@ void GameFlow::apply(const Action& action)
             [this](const action::LogChanged&) { refresh_week_line(); },
             [this](const action::UseReviewBook& kept) { current.review = kept.book; },
             [this](const action::UseSentenceHistory& kept) { current.sentence_history = kept.history; },
-            [this](const action::UsePlayers& kept) { use_players(kept.book); },
+            [this](const action::UsePlayers& kept) {
+                use_players(kept.book);
+                if (kept.settle_their_journals) {
+                    settle_other_players_journals();
+                }
+            },
             [this](const action::OpenPlayers&) { open_players(); },
             [this](const action::ChoosePlayer& chosen) { choose_player(chosen.id); },
             [this](const action::FocusItem& item) {
@@ -502,7 +507,6 @@ void GameFlow::use_players(const PlayerBook& book)
     current.players = book;
     current.players_offered = true;
     switch_player(book.current, false);
-    settle_other_players_journals();
 }
 
 void GameFlow::settle_other_players_journals()
@@ -510,8 +514,7 @@ void GameFlow::settle_other_players_journals()
     // A session cut short (a crash, a power cut) of someone who does not play
     // now, or who was taken off the menu, goes into their own log at start-up,
     // not only once they are chosen again. The current player's are settled
-    // by the frame loop. In the browser the log arrives later, and journals
-    // wait for it.
+    // by the frame loop.
     if (!logger.log_is_there()) {
         return;
     }

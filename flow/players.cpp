@@ -255,6 +255,79 @@ std::optional<std::string> clean_player_name(std::string_view typed)
     return to_utf8(name);
 }
 
+PlayerBook merged_player_book(const PlayerBook& base, const PlayerBook& ours, const PlayerBook& theirs,
+                              const std::function<bool(int)>& in_use)
+{
+    const auto find_in = [](auto& list, int id) {
+        return std::find_if(list.begin(), list.end(), [id](const Player& p) { return p.id == id; });
+    };
+    const auto known_to = [&find_in](const PlayerBook& book, int id) {
+        return find_in(book.players, id) != book.players.end() || find_in(book.removed, id) != book.removed.end();
+    };
+    PlayerBook merged = theirs;
+    merged.current = ours.current;
+    const auto largest_id = [&merged] {
+        int largest = std::max(merged.next_id - 1, UNNAMED_PLAYER);
+        for (const std::vector<Player>* list : {&merged.players, &merged.removed}) {
+            for (const Player& p : *list) {
+                largest = std::max(largest, p.id);
+            }
+        }
+        return largest;
+    };
+    for (const Player& player : ours.players) {
+        const auto was = find_in(base.players, player.id);
+        const bool added = !known_to(base, player.id);
+        if (!added) {
+            // Renamed here: the name goes over, where the other has not taken it.
+            const auto there = find_in(merged.players, player.id);
+            if (was != base.players.end() && was->name != player.name && there != merged.players.end() &&
+                !merged.name_taken(player.name, player.id)) {
+                there->name = player.name;
+            }
+            // Brought back here from the removed.
+            const auto gone = find_in(merged.removed, player.id);
+            if (was == base.players.end() && gone != merged.removed.end()) {
+                merged.players.push_back(*gone);
+                merged.removed.erase(gone);
+            }
+            continue;
+        }
+        int id = player.id;
+        const auto same_name = std::find_if(merged.players.begin(), merged.players.end(),
+                                            [&](const Player& p) { return p.name == player.name; });
+        if (same_name != merged.players.end()) {
+            id = same_name->id; // both added one person: one player
+        } else {
+            const auto taken = find_in(merged.players, id) != merged.players.end() ||
+                               find_in(merged.removed, id) != merged.removed.end();
+            if (taken || (in_use && in_use(id))) {
+                id = largest_id() + 1;
+                while (in_use && in_use(id)) {
+                    ++id;
+                }
+            }
+            merged.players.push_back({id, player.name});
+        }
+        if (ours.current == player.id) {
+            merged.current = id;
+        }
+    }
+    // Taken off the menu here.
+    for (const Player& player : ours.removed) {
+        const auto there = find_in(merged.players, player.id);
+        if (find_in(base.players, player.id) != base.players.end() && there != merged.players.end()) {
+            merged.removed.push_back(*there);
+            merged.players.erase(there);
+        }
+    }
+    merged.next_id = std::max(merged.next_id, largest_id() + 1);
+    if (merged.current != UNNAMED_PLAYER && merged.find(merged.current) == nullptr) {
+        merged.current = UNNAMED_PLAYER;
+    }
+    return merged;
+}
+
 std::string players_text(const PlayerBook& book)
 {
     std::string text = "current=" + std::to_string(book.current) + "\n";

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,15 @@ struct PlayersItem {
 // space, marks that show nothing left out. None for a name with no letter to
 // see, too long, or holding a control character, a direction mark or broken UTF-8.
 [[nodiscard]] std::optional<std::string> clean_player_name(std::string_view typed);
+
+// What this copy of the game changed in the players since `base` (what it
+// last read or kept), made over `theirs` (the file as it is now, another
+// copy's or tab's players with it). A player added here whose id the other
+// gave meanwhile, or whose id's folder already holds files (`in_use`), gets
+// the next free id; one both added under one name is one player. So an id is
+// one person's, and two people never share a log.
+[[nodiscard]] PlayerBook merged_player_book(const PlayerBook& base, const PlayerBook& ours, const PlayerBook& theirs,
+                                            const std::function<bool(int)>& in_use);
 
 // "current=<id>", "player=<id>,<name>" and "removed=<id>,<name>" lines.
 [[nodiscard]] std::string players_text(const PlayerBook& book);

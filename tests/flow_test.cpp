@@ -185,3 +185,44 @@ TEST(ReviewBookMerge, TwoCopiesOnOnePlayerLoseNeithersMissedWordsOrTallies)
     // Nothing changed here: the file's as it is.
     EXPECT_EQ(merged_review_book(base, base, theirs), theirs);
 }
+
+TEST(PlayerBookMerge, AnIdIsOnePersonsWhateverAnotherCopyAddedMeanwhile)
+{
+    const PlayerBook base{{{1, "순자"}}, {{2, "말순"}}, 1};
+    const auto none_in_use = [](int) { return false; };
+    struct Case {
+        const char* what;
+        PlayerBook ours;
+        PlayerBook theirs;
+        std::function<bool(int)> in_use;
+        PlayerBook merged;
+    };
+    const Case cases[] = {
+        {"the other copy gave id 3 to 영호; the one added here, 영희, gets 4",
+         {{{1, "순자"}, {3, "영희"}}, {{2, "말순"}}, 3},
+         {{{1, "순자"}, {3, "영호"}}, {{2, "말순"}}, 1},
+         none_in_use,
+         {{{1, "순자"}, {3, "영호"}, {4, "영희"}}, {{2, "말순"}}, 4, 5}},
+        {"both added 영희: one player",
+         {{{1, "순자"}, {3, "영희"}}, {{2, "말순"}}, 3},
+         {{{1, "순자"}, {3, "영희"}}, {{2, "말순"}}, 3},
+         none_in_use,
+         {{{1, "순자"}, {3, "영희"}}, {{2, "말순"}}, 3, 4}},
+        {"an id whose folder holds files (a line lost by hand) is not given again",
+         {{{1, "순자"}, {3, "영희"}}, {{2, "말순"}}, 3},
+         {{{1, "순자"}}, {{2, "말순"}}, 1},
+         [](int id) { return id == 3 || id == 4; },
+         {{{1, "순자"}, {5, "영희"}}, {{2, "말순"}}, 5, 6}},
+        {"removed here, renamed there: removed, the other's name kept",
+         {{}, {{2, "말순"}, {1, "순자"}}, 0},
+         {{{1, "김순자"}}, {{2, "말순"}}, 1},
+         none_in_use,
+         {{}, {{2, "말순"}, {1, "김순자"}}, 0, 3}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(merged_player_book(base, c.ours, c.theirs, c.in_use), c.merged) << c.what;
+    }
+    // Nothing changed here: the list as the file holds it.
+    const PlayerBook theirs{{{1, "순자"}, {3, "영호"}}, {{2, "말순"}}, 1};
+    EXPECT_EQ(merged_player_book(base, base, theirs, none_in_use).players, theirs.players);
+}

@@ -2006,6 +2006,43 @@ TEST_F(Play, ACutShortSessionOfSomeoneNotPlayingNowGoesIntoTheirOwnLogAtStartUp)
     EXPECT_FALSE(fs::exists(logs / "players" / "1" / "orvanta_61_word_completion_sessions.csv"));
 }
 
+TEST_F(Play, APlayerAddedWhileAnotherCopyAddedOneGetsAnIdOfTheirOwnAndTheirOwnLog)
+{
+    const PlayersScreen players_screen(game->screen_sizes().width, game->screen_sizes().height);
+    key(SDLK_s);
+    for (int row = 0; row < game->view().setting_row_count() - 1; ++row) {
+        key(SDLK_DOWN);
+    }
+    key(SDLK_SPACE);
+    pass(true);
+    ASSERT_EQ(game->view().state, GameState::PLAYERS);
+    // Meanwhile another copy of the game, on the same folder, added 순자 as player 1.
+    fs::create_directories(logs);
+    std::ofstream(logs / "orvanta_61_word_completion_players.txt", std::ios::binary) << "current=1\nplayer=1,순자\n";
+    click(players_screen.item_rects(game->view().players).at(1).center()); // 새 사람
+    pass(true);
+    ASSERT_EQ(game->view().state, GameState::NAME_ENTRY);
+    type_text(SDL_TEXTINPUT, "영희");
+    key(SDLK_RETURN);
+    pass(true);
+    EXPECT_EQ(read_whole_file(logs / "orvanta_61_word_completion_players.txt"),
+              "current=2\nplayer=1,순자\nplayer=2,영희\n");
+    ASSERT_EQ(game->view().players.current, 2);
+    EXPECT_EQ(game->view().players.name_of(1), "순자");
+    key(SDLK_ESCAPE);
+    key(SDLK_ESCAPE);
+    pass(true);
+    key(SDLK_SPACE);
+    pass(true);
+    answer(true);
+    pass();
+    key(SDLK_ESCAPE);
+    pass(true);
+    EXPECT_NE(read_whole_file(logs / "players" / "2" / "orvanta_61_word_completion_sessions.csv").find(",stopped,"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(logs / "players" / "1")) << "nothing of 영희's in 순자's folder";
+}
+
 TEST_F(Play, APlayerRenamedOrRemovedKeepsTheirLogAndComesBackByName)
 {
     const int w = game->screen_sizes().width;
