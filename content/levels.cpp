@@ -119,13 +119,7 @@ Trial LevelManager::build_large_trial(std::size_t word, std::size_t sentence, in
             near_candidates.push_back(large.words[mate].text);
         }
     }
-    random->shuffle(near_candidates);
-    const auto near_options = std::min({static_cast<std::size_t>(std::max(config.near_count, 0)),
-                                        static_cast<std::size_t>(OPTION_COUNT - 1), near_candidates.size()});
-    std::vector<std::string> options{answer};
-    for (std::size_t i = 0; i < near_options; ++i) {
-        options.emplace_back(near_candidates[i]);
-    }
+    std::vector<std::string> options = answer_and_near(answer, std::move(near_candidates), config);
 
     // Far options are drawn one by one from the words the level may ask, not
     // from a shuffled copy of them all: the large bank has hundreds.
@@ -195,6 +189,20 @@ std::string LevelManager::_mask(std::string_view word, int hide_count)
     return covered;
 }
 
+std::vector<std::string> LevelManager::answer_and_near(const std::string& answer,
+                                                       std::vector<std::string_view> near_candidates,
+                                                       const LevelConfig& config)
+{
+    random->shuffle(near_candidates);
+    const auto near_options = std::min({static_cast<std::size_t>(std::max(config.near_count, 0)),
+                                        static_cast<std::size_t>(OPTION_COUNT - 1), near_candidates.size()});
+    std::vector<std::string> options{answer};
+    for (std::size_t i = 0; i < near_options; ++i) {
+        options.emplace_back(near_candidates[i]);
+    }
+    return options;
+}
+
 Trial LevelManager::_build_trial(WordGroup group, const WordEntry& entry, std::span<const std::string_view> all_words,
                                  int hide_count, const LevelConfig& config)
 {
@@ -206,14 +214,7 @@ Trial LevelManager::_build_trial(WordGroup group, const WordEntry& entry, std::s
             near_candidates.push_back(mate.word);
         }
     }
-    random->shuffle(near_candidates);
-    const auto near_options = std::min({static_cast<std::size_t>(std::max(config.near_count, 0)),
-                                        static_cast<std::size_t>(OPTION_COUNT - 1), near_candidates.size()});
-
-    std::vector<std::string> options{answer};
-    for (std::size_t i = 0; i < near_options; ++i) {
-        options.emplace_back(near_candidates[i]);
-    }
+    std::vector<std::string> options = answer_and_near(answer, std::move(near_candidates), config);
 
     const char32_t answer_ending = last_syllable(answer);
     std::vector<std::string_view> far_pool;

@@ -48,6 +48,11 @@ public:
                                      const LevelConfig& config);
 
 private:
+    // The answer and its near options: as many of its group mates, drawn at
+    // random, as the level's configuration asks and OPTION_COUNT allows.
+    [[nodiscard]] std::vector<std::string> answer_and_near(const std::string& answer,
+                                                           std::vector<std::string_view> near_candidates,
+                                                           const LevelConfig& config);
     // The same question with its options in another order (unless it has one option only).
     [[nodiscard]] Trial reordered(const Trial& trial);
 
