@@ -169,6 +169,17 @@ protected:
         return game->view().option_rects.at(static_cast<std::size_t>(index)).center();
     }
 
+    // The settings' last row, "사람", by the keyboard: the players' screen.
+    void open_players_screen()
+    {
+        key(SDLK_s);
+        for (int row = 0; row < game->view().setting_row_count() - 1; ++row) {
+            key(SDLK_DOWN);
+        }
+        key(SDLK_SPACE);
+        pass(true);
+    }
+
     // Answers the current question by clicking an option and runs the feedback
     // down to its last frame: the caller's next pass moves on.
     void answer(bool right)
@@ -2009,12 +2020,7 @@ TEST_F(Play, ACutShortSessionOfSomeoneNotPlayingNowGoesIntoTheirOwnLogAtStartUp)
 TEST_F(Play, APlayerAddedWhileAnotherCopyAddedOneGetsAnIdOfTheirOwnAndTheirOwnLog)
 {
     const PlayersScreen players_screen(game->screen_sizes().width, game->screen_sizes().height);
-    key(SDLK_s);
-    for (int row = 0; row < game->view().setting_row_count() - 1; ++row) {
-        key(SDLK_DOWN);
-    }
-    key(SDLK_SPACE);
-    pass(true);
+    open_players_screen();
     ASSERT_EQ(game->view().state, GameState::PLAYERS);
     // Meanwhile another copy of the game, on the same folder, added 순자 as player 1.
     fs::create_directories(logs);
@@ -2053,12 +2059,7 @@ TEST_F(Play, APlayerRenamedOrRemovedKeepsTheirLogAndComesBackByName)
         pass(true);
     };
     // Items: 이름 없음, 철수; then 새 사람 (2), 이름 바꾸기 (3), 빼기 (4), 돌아가기 (5).
-    key(SDLK_s);
-    for (int row = 0; row < game->view().setting_row_count() - 1; ++row) {
-        key(SDLK_DOWN);
-    }
-    key(SDLK_SPACE);
-    pass(true);
+    open_players_screen();
     ASSERT_EQ(game->view().state, GameState::PLAYERS);
     press_item(1); // 새 사람, while only the unnamed player is there
     ASSERT_EQ(game->view().state, GameState::NAME_ENTRY);
@@ -2083,12 +2084,7 @@ TEST_F(Play, APlayerRenamedOrRemovedKeepsTheirLogAndComesBackByName)
     const std::string rows = read_whole_file(log);
     ASSERT_NE(rows.find(",stopped,"), std::string::npos);
 
-    key(SDLK_s);
-    for (int row = 0; row < game->view().setting_row_count() - 1; ++row) {
-        key(SDLK_DOWN);
-    }
-    key(SDLK_SPACE);
-    pass(true);
+    open_players_screen();
     press_item(3); // 이름 바꾸기: the name as it was, to change
     EXPECT_EQ(game->view().name_draft, "철수가나다라마");
     for (int letter = 0; letter < 5; ++letter) {
@@ -2114,12 +2110,7 @@ TEST_F(Play, APlayerRenamedOrRemovedKeepsTheirLogAndComesBackByName)
     // His name added again brings him back with his log.
     game.reset();
     start(false, true);
-    key(SDLK_s);
-    for (int row = 0; row < game->view().setting_row_count() - 1; ++row) {
-        key(SDLK_DOWN);
-    }
-    key(SDLK_SPACE);
-    pass(true);
+    open_players_screen();
     press_item(1);
     type_text(SDL_TEXTINPUT, "철수");
     key(SDLK_RETURN);
